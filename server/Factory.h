@@ -30,6 +30,7 @@ enum ClientError {
     ConnectionLost = 10002,
     AnswerTimeout = 10003,
     ProtocolViolation = 10004,
+    UnsafeValue = 10005,
 };
 
 // An object on the server: created with newObject or opened by key with openObject.

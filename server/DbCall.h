@@ -1,0 +1,27 @@
+#pragma once
+// Routine lines run on the server through VT.Windows Xecute, and the common error report that
+// every server operation shows when it fails.
+
+#include "Factory.h"
+#include "RoutineLine.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace cacheapi {
+
+// Runs one routine line and returns what it wrote. On failure: sets `error` (it is never
+// cleared here), shows the error report unless `silent`, logs, and returns " ".
+QString dbcall(const RoutineLine &line, bool &error, bool silent = false);
+
+// Runs one routine line and cuts its answer at `delimiter` into `fields`, from index 1 (index 0
+// is never written). The list grows in steps of ten; entries beyond the last field may keep texts
+// of an earlier call. Returns the number of fields. On failure: sets `error`, shows the error
+// report, logs, leaves the single text " " in `fields` and returns nothing.
+std::optional<int> dbcalld(const RoutineLine &line, QChar delimiter, QStringList &fields, bool &error);
+
+// Shows the failure of a server operation, logs it and ends one level of the busy guard.
+void CacheFehlermeldung(const server::ServerError &error, const QString &operation);
+
+} // namespace cacheapi

@@ -1,0 +1,33 @@
+#pragma once
+// A routine line put together from fixed code and values. Values are made safe on the way in:
+// a value inside double quotes has its double quotes doubled (M string rules); a value placed
+// without quotes must be digits, or the whole line is refused and nothing of it is ever sent.
+
+#include <QString>
+
+#include <optional>
+
+namespace cacheapi {
+
+class RoutineLine {
+public:
+    RoutineLine(const QString &code = {}); // fixed code, taken as it is
+    RoutineLine(const char *code);
+
+    RoutineLine &code(const QString &text);
+    // The value as an M string literal.
+    RoutineLine &quoted(const QString &value);
+    // The value as an unquoted number: a company, branch, supplier or group code of digits only.
+    RoutineLine &digits(const QString &value);
+
+    // The line to send. Raises ServerError (UnsafeValue) when a value was refused.
+    QString text() const;
+    // The line as put together, for messages and the log, also when it was refused.
+    const QString &shown() const { return m_text; }
+
+private:
+    QString m_text;
+    std::optional<QString> m_refusal;
+};
+
+} // namespace cacheapi

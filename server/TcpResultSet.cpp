@@ -1,0 +1,101 @@
+#include "TcpResultSet.h"
+
+#include "Cp1252.h"
+#include "TcpConnection.h"
+
+#include <limits>
+
+namespace server {
+
+namespace {
+
+// An RSF answer: OK, state, count, then the values row after row.
+constexpr qsizetype kFirstValue = 3;
+
+} // namespace
+
+TcpResultSet::TcpResultSet(std::shared_ptr<TcpConnection> connection, QByteArray id)
+    : m_connection(std::move(connection))
+    , m_id(std::move(id))
+{
+}
+
+void TcpResultSet::execute(const QStringList &args)
+{
+    resetRows();
+    QList<QByteArray> request{"RSX", m_id};
+    for (const QString &arg : args)
+        request.append(cp1252::encode(arg));
+    const auto columns = wire::parseNumber(m_connection->call(request, 1).field(1));
+    if (!columns || *columns < 1 || *columns > std::numeric_limits<int>::max())
+        m_connection->drop(ProtocolViolation, QStringLiteral("Spaltenzahl unlesbar"));
+    m_columns = int(*columns);
+    m_moreBatches = true;
+}
+
+bool TcpResultSet::next()
+{
+    if (++m_row < m_batchRows)
+        return true;
+    while (m_moreBatches) {
+        fetch();
+        if (m_batchRows > 0) {
+            m_row = 0;
+            return true;
+        }
+    }
+    m_row = m_batchRows;
+    return false;
+}
+
+QString TcpResultSet::columnValue(int column) const
+{
+    if (m_row < 0 || m_row >= m_batchRows || column < 1 || column > m_columns)
+        return {};
+    return m_batch.text(kFirstValue + m_row * m_columns + column - 1);
+}
+
+void TcpResultSet::close()
+{
+    resetRows();
+    m_connection->call({"RSC", m_id}, 0);
+}
+
+void TcpResultSet::fetch()
+{
+    takeBatch(m_connection->call({"RSF", m_id}, -1));
+}
+
+// Takes a batch after checking it against the protocol: an M batch holds as many rows as it
+// says (at least one), the E batch's count is the total of the whole result set. A result
+// that comes up short is never passed on as a whole one.
+void TcpResultSet::takeBatch(wire::Message batch)
+{
+    const qsizetype values = batch.size() - kFirstValue;
+    const bool last = values >= 0 && batch.field(1) == "E";
+    const auto count = values >= 0 ? wire::parseNumber(batch.field(2)) : std::nullopt;
+    if (!count || (!last && batch.field(1) != "M") || values % m_columns != 0)
+        m_connection->drop(ProtocolViolation, QStringLiteral("Zeilenblock unlesbar"));
+    const qsizetype rows = values / m_columns;
+    if (!last && (rows == 0 || rows != *count))
+        m_connection->drop(ProtocolViolation, QStringLiteral("Zeilenzahl des Blocks stimmt nicht"));
+    if (last && m_rowsReceived + rows != *count)
+        m_connection->drop(ProtocolViolation, QStringLiteral("Ergebnis unvollständig: %1 von %2 Zeilen")
+                                                  .arg(m_rowsReceived + rows)
+                                                  .arg(*count));
+    m_batch = std::move(batch);
+    m_batchRows = rows;
+    m_rowsReceived += rows;
+    m_moreBatches = !last;
+}
+
+void TcpResultSet::resetRows()
+{
+    m_batch = {};
+    m_batchRows = 0;
+    m_row = -1;
+    m_rowsReceived = 0;
+    m_moreBatches = false;
+}
+
+} // namespace server

@@ -1,0 +1,40 @@
+#pragma once
+// A class query's result set in a server session. Rows arrive in batches (RSF); each batch is
+// kept as received and a column value is decoded only when asked for.
+
+#include "Factory.h"
+#include "Wire.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+namespace server {
+
+class TcpConnection;
+
+class TcpResultSet : public ResultSet {
+public:
+    TcpResultSet(std::shared_ptr<TcpConnection> connection, QByteArray id);
+
+    void execute(const QStringList &args = {}) override;
+    bool next() override;
+    QString columnValue(int column) const override;
+    void close() override;
+
+private:
+    void fetch();
+    void takeBatch(wire::Message batch);
+    void resetRows();
+
+    std::shared_ptr<TcpConnection> m_connection;
+    QByteArray m_id;
+    int m_columns = 0;
+    wire::Message m_batch;
+    qsizetype m_batchRows = 0;
+    qsizetype m_row = -1;
+    qint64 m_rowsReceived = 0;
+    bool m_moreBatches = false;
+};
+
+} // namespace server

@@ -1,0 +1,17 @@
+#include "LoopbackPort.h"
+
+#include <QTcpServer>
+
+namespace testsupport {
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace testsupport

@@ -1,0 +1,44 @@
+#include "ServerCalls.h"
+
+#include <QtTest>
+
+namespace testsupport {
+
+std::unique_ptr<server::TcpFactory> connectedSession(const QString &connString)
+{
+    auto factory = std::make_unique<server::TcpFactory>();
+    if (!factory->connect(connString))
+        qWarning("connect to %s failed: %s", qPrintable(connString), qPrintable(factory->connectError()));
+    return factory;
+}
+
+QString xecute(server::Factory &factory, const QString &line)
+{
+    auto windows = factory.newObject(QStringLiteral("VT.Windows"));
+    const QString written = windows->call(QStringLiteral("Xecute"), {line});
+    windows->call(QStringLiteral("sys_close"));
+    return written;
+}
+
+QList<QStringList> queryRows(server::Factory &factory, const QString &className,
+                             const QString &query, const QStringList &args, int columns)
+{
+    auto rs = factory.resultSet(className, query);
+    rs->execute(args);
+    QList<QStringList> rows;
+    while (rs->next()) {
+        QStringList row;
+        for (int c = 1; c <= columns; ++c)
+            row << rs->columnValue(c);
+        rows << row;
+    }
+    rs->close();
+    return rows;
+}
+
+int horolog(const QDate &date)
+{
+    return int(QDate(1840, 12, 31).daysTo(date));
+}
+
+} // namespace testsupport

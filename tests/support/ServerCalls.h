@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers for tests that talk to the reference server: a connected session, a routine
+// line through VT.Windows Xecute, a whole class query as rows, the server's day number.
+
+#include "server/TcpFactory.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+namespace testsupport {
+
+// A session connected to connString; fails the calling test (QVERIFY) when it cannot connect.
+std::unique_ptr<server::TcpFactory> connectedSession(const QString &connString);
+
+// Runs one routine line and returns what it wrote; the object is closed with "sys_close".
+QString xecute(server::Factory &factory, const QString &line);
+
+// Executes a class query and reads every row's first `columns` columns.
+QList<QStringList> queryRows(server::Factory &factory, const QString &className,
+                             const QString &query, const QStringList &args, int columns);
+
+// M's day number ($H) of a date.
+int horolog(const QDate &date);
+
+} // namespace testsupport

@@ -1,0 +1,327 @@
+// The reference server under bad input: malformed frames, unknown names, M errors in routine lines,
+// clients that vanish, a server that dies in the middle of a journal. Every case ends in a clear
+// error or a closed connection; the listener and the other sessions keep serving; no job stays.
+
+#include "support/ReferenceServer.h"
+#include "support/ServerCalls.h"
+
+#include <QtTest>
+
+#include <QTcpSocket>
+
+#include <csignal>
+
+using server::ServerError;
+using testsupport::xecute;
+
+namespace {
+
+// One frame of the wire protocol built from fields.
+QByteArray frame(const QList<QByteArray> &fields)
+{
+    QByteArray payload;
+    for (const auto &f : fields)
+        payload += QByteArray::number(f.size()) + ':' + f;
+    return QByteArray::number(payload.size()).rightJustified(8, '0') + payload;
+}
+
+// A raw connection that speaks bytes, for what the client library never sends.
+struct RawPeer {
+    QTcpSocket socket;
+
+    explicit RawPeer(quint16 port)
+    {
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        socket.waitForConnected(5000);
+    }
+    void send(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.waitForBytesWritten(5000);
+    }
+    // Everything the server sends until it closes the connection or falls silent for `quietMs`.
+    QByteArray drain(int quietMs = 1500)
+    {
+        QByteArray got;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(quietMs))
+            got += socket.readAll();
+        return got + socket.readAll();
+    }
+    bool closedByServer(int ms = 5000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+            socket.waitForReadyRead(100);
+            socket.readAll();
+        }
+        return socket.state() != QAbstractSocket::ConnectedState;
+    }
+};
+
+bool processAlive(const QString &pid)
+{
+    return !pid.isEmpty() && ::kill(pid.toInt(), 0) == 0;
+}
+
+// Waits until the job has ended (its process is gone).
+bool jobEnds(const QString &pid, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (processAlive(pid) && !deadline.hasExpired())
+        QThread::msleep(50);
+    return !processAlive(pid);
+}
+
+int errorNumberOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const ServerError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TstMserverRobust : public QObject {
+    Q_OBJECT
+
+    testsupport::ReferenceServer m_server;
+    std::unique_ptr<server::TcpFactory> m_witness; // a session that must keep working throughout
+
+    void witnessStillServes()
+    {
+        QVERIFY(m_witness->isConnected());
+        QCOMPARE(xecute(*m_witness, QStringLiteral("W 6*7")), QStringLiteral("42"));
+        auto fresh = testsupport::connectedSession(m_server.connString());
+        QVERIFY(fresh->isConnected());
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void malformedFrames_data();
+    void malformedFrames();
+    void firstRequestMustConnect();
+    void unknownNames_data();
+    void unknownNames();
+    void errorInRoutineLine_data();
+    void errorInRoutineLine();
+    void errorAnswerNeverLeavesAPrompt();
+    void lineThatHaltsEndsOnlyItsSession();
+    void clientVanishingMidAnswer();
+    void clientVanishingMidFrame();
+    void noJobLeftBehind();
+    void serverDyingMidJournalIsAnError();
+};
+
+void TstMserverRobust::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_witness = testsupport::connectedSession(m_server.connString());
+    QVERIFY(m_witness->isConnected());
+}
+
+void TstMserverRobust::cleanupTestCase()
+{
+    m_witness.reset();
+    m_server.stop();
+}
+
+void TstMserverRobust::malformedFrames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("header not digits") << QByteArray("abcdefgh3:CON");
+    QTest::newRow("length beyond the longest string") << QByteArray("99999999xyz");
+    QTest::newRow("field overruns the payload") << QByteArray("000000059:CON");
+    QTest::newRow("field without colon") << QByteArray("00000003CON");
+    QTest::newRow("field length not a number") << QByteArray("00000006x:CON1");
+}
+
+void TstMserverRobust::malformedFrames()
+{
+    QFETCH(QByteArray, bytes);
+    RawPeer peer(m_server.port());
+    peer.send(frame({"CON", "VELTAR"}));
+    QVERIFY(peer.drain(500).contains("OK"));
+    peer.send(bytes);
+    const QByteArray answer = peer.drain();
+    QVERIFY2(answer.isEmpty() || answer.contains("2:ER1:1"), answer.constData());
+    QVERIFY2(!answer.contains(">"), answer.constData()); // never a prompt
+    QVERIFY(peer.closedByServer());
+    witnessStillServes();
+}
+
+void TstMserverRobust::firstRequestMustConnect()
+{
+    RawPeer peer(m_server.port());
+    peer.send(frame({"NEW", "VT.Windows"}));
+    QVERIFY(peer.drain().contains("2:ER1:8"));
+    QVERIFY(peer.closedByServer());
+    witnessStillServes();
+}
+
+void TstMserverRobust::unknownNames_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("number");
+    QTest::newRow("class") << "class" << 3;
+    QTest::newRow("method") << "method" << 4;
+    QTest::newRow("property") << "property" << 4;
+    QTest::newRow("query") << "query" << 4;
+    QTest::newRow("class name that is M code") << "code" << 3;
+    QTest::newRow("closed object") << "closed" << 5;
+}
+
+void TstMserverRobust::unknownNames()
+{
+    QFETCH(QString, what);
+    QFETCH(int, number);
+    auto &s = *m_witness;
+    const std::map<QString, std::function<void()>> calls = {
+        {"class", [&] { s.newObject(QStringLiteral("VT.Gibtsnicht")); }},
+        {"method", [&] { s.newObject(QStringLiteral("VT.Windows"))->call(QStringLiteral("Loeschen")); }},
+        {"property", [&] { s.openObject(QStringLiteral("VT.KassaSW"), QStringLiteral("0"))->property(QStringLiteral("IP")); }},
+        {"query", [&] { s.resultSet(QStringLiteral("VT.XW"), QStringLiteral("Alles"))->execute({}); }},
+        {"code", [&] { s.newObject(QStringLiteral("VT.Windows\" K ^KASSA W \"")); }},
+        {"closed", [&] {
+             auto o = s.newObject(QStringLiteral("VT.Windows"));
+             o->call(QStringLiteral("sys_close"));
+             o->call(QStringLiteral("Xecute"), {QStringLiteral("W 1")});
+         }},
+    };
+    QCOMPARE(errorNumberOf(calls.at(what)), number);
+    QCOMPARE(xecute(s, QStringLiteral("W $D(^KASSA(0))")), QStringLiteral("1"));
+    witnessStillServes();
+}
+
+void TstMserverRobust::errorInRoutineLine_data()
+{
+    QTest::addColumn<QString>("routineLine");
+    QTest::addColumn<QString>("mnemonic");
+    QTest::newRow("division by zero") << "S X=1/0" << "DIVZERO";
+    QTest::newRow("undefined variable") << "W GIBTSNICHT" << "UNDEF";
+    QTest::newRow("undefined routine") << "D ^GIBTSNICHT" << "ZLINKFILE";
+    QTest::newRow("syntax error") << "S X=(" << "";
+    QTest::newRow("error after output") << "W \"halb\" S X=1/0" << "DIVZERO";
+    QTest::newRow("error in a called routine") << "D UGRP^VTCLSU(1/0)" << "DIVZERO";
+}
+
+void TstMserverRobust::errorInRoutineLine()
+{
+    QFETCH(QString, routineLine);
+    QFETCH(QString, mnemonic);
+    auto windows = m_witness->newObject(QStringLiteral("VT.Windows"));
+    try {
+        windows->call(QStringLiteral("Xecute"), {routineLine});
+        QFAIL("the line must fail");
+    } catch (const ServerError &e) {
+        QVERIFY2(e.number() > 10, qPrintable(QString::number(e.number())));
+        QVERIFY2(e.description().contains(QStringLiteral("%GTM-E-") + mnemonic), qPrintable(e.description()));
+    }
+    // The same object and the same session serve on.
+    QCOMPARE(windows->call(QStringLiteral("Xecute"), {QStringLiteral("W \"weiter\"")}), QStringLiteral("weiter"));
+    witnessStillServes();
+}
+
+void TstMserverRobust::errorAnswerNeverLeavesAPrompt()
+{
+    RawPeer peer(m_server.port());
+    peer.send(frame({"CON", "VELTAR"}));
+    peer.drain(500);
+    peer.send(frame({"NEW", "VT.Windows"}));
+    QCOMPARE(peer.drain(500), QByteArray("00000007") + "2:OK1:1");
+    peer.send(frame({"CAL", "1", "Xecute", "S X=1/0"}));
+    const QByteArray error = peer.drain(500);
+    QVERIFY2(error.startsWith("000") && error.contains("2:ER9:150373210"), error.constData());
+    // Whatever comes next is a frame, not a direct-mode prompt.
+    peer.send("GTM>\n" + QByteArray("W $ZV\n"));
+    const QByteArray after = peer.drain();
+    QVERIFY2(!after.contains("GT.M V") && !after.contains("GTM>"), after.constData());
+}
+
+void TstMserverRobust::lineThatHaltsEndsOnlyItsSession()
+{
+    auto s = testsupport::connectedSession(m_server.connString());
+    const QString job = s->jobNumber();
+    QVERIFY(errorNumberOf([&] { xecute(*s, QStringLiteral("H")); }) != 0);
+    QVERIFY(!s->isConnected());
+    QVERIFY(jobEnds(job));
+    witnessStillServes();
+}
+
+void TstMserverRobust::clientVanishingMidAnswer()
+{
+    RawPeer peer(m_server.port());
+    peer.send(frame({"CON", "VELTAR"}));
+    const QByteArray hello = peer.drain(500);
+    const QString job = QString::fromLatin1(hello.mid(hello.lastIndexOf(':') + 1));
+    QVERIFY(processAlive(job));
+    peer.send(frame({"NEW", "VT.Windows"}));
+    peer.drain(500);
+    // An answer of 900 KB, and the client goes away without reading it.
+    peer.send(frame({"CAL", "1", "Xecute", "F I=1:1:9000 W $J(I,100)"}));
+    peer.socket.abort();
+    QVERIFY(jobEnds(job));
+    witnessStillServes();
+}
+
+void TstMserverRobust::clientVanishingMidFrame()
+{
+    RawPeer peer(m_server.port());
+    peer.send(frame({"CON", "VELTAR"}));
+    const QByteArray hello = peer.drain(500);
+    const QString job = QString::fromLatin1(hello.mid(hello.lastIndexOf(':') + 1));
+    peer.send(frame({"CAL", "1", "Xecute", "K ^KASSA"}).left(20));
+    peer.socket.disconnectFromHost();
+    QVERIFY(jobEnds(job));
+    QCOMPARE(xecute(*m_witness, QStringLiteral("W $D(^KASSA(0))")), QStringLiteral("1"));
+    witnessStillServes();
+}
+
+void TstMserverRobust::noJobLeftBehind()
+{
+    QStringList jobs;
+    for (int i = 0; i < 4; ++i) {
+        auto s = testsupport::connectedSession(m_server.connString());
+        jobs << s->jobNumber();
+        xecute(*s, QStringLiteral("S FIRMA=1 D GETARF^VTCLSU(\"\",\"\",\"\",\"\",\"\",\"\",\"\")"));
+        if (i % 2)
+            s->disconnect(); // the others just drop their socket
+    }
+    for (const auto &job : jobs) {
+        QVERIFY2(jobEnds(job), qPrintable(job));
+        // The ended session's scratch data went with it.
+        QCOMPARE(xecute(*m_witness, "W $D(^VTMP(" + job + "))"), QStringLiteral("0"));
+    }
+}
+
+void TstMserverRobust::serverDyingMidJournalIsAnError()
+{
+    testsupport::ReferenceServer dying;
+    QString error;
+    QVERIFY2(dying.start(&error), qPrintable(error));
+    QVERIFY2(dying.generate(60000, QStringLiteral("9"), QStringLiteral("1"), 30, &error), qPrintable(error));
+    auto s = testsupport::connectedSession(dying.connString());
+    auto wz = s->newObject(QStringLiteral("VT.WazugJour"));
+    const QString handle = wz->call(QStringLiteral("getliste"),
+                                    {"9", "1", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), "", "40", "0"});
+    auto rs = s->resultSet(QStringLiteral("VT.XW"), QStringLiteral("Liste"));
+    rs->execute({handle});
+    QVERIFY(rs->next());
+    dying.stop();
+    int rows = 1;
+    const int number = errorNumberOf([&] {
+        while (rs->next())
+            ++rows;
+    });
+    QVERIFY2(number >= 10001 && number <= 10004, qPrintable(QStringLiteral("%1 after %2 rows").arg(number).arg(rows)));
+    QVERIFY(rows < 60000);
+    QVERIFY(!s->isConnected());
+}
+
+QTEST_GUILESS_MAIN(TstMserverRobust)
+#include "tst_mserver_robust.moc"

@@ -1,0 +1,215 @@
+// The server session over a scripted server: connecting with retries and messages, the set-up
+// lines of a fresh connection, the busy guard, dropping the session, the program's end.
+
+#include "server/Global.h"
+#include "server/Prompt.h"
+#include "server/Session.h"
+#include "support/ScriptedFactory.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+using namespace cacheapi;
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+    testsupport::ScriptedServer m_server;
+    QStringList m_events; // what the user and the windows saw, in order
+
+    void record(const QString &event) { m_events << event; }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void unreachableServerGivesUpAfterTwoRounds();
+    void keepTryingNeverAsks();
+    void serverListCanRepairTheConnection();
+    void setUpLinesOfAFreshSession();
+    void setUpRefusesUnsafeCompany();
+    void connectedSessionIsReused();
+    void droppedSessionConnectsAnew();
+    void busyGuardCounts();
+    void closingObjectsIgnoresErrors();
+    void endUnloadsWindowsLastFirst();
+};
+
+void TestSession::init()
+{
+    global::reset();
+    resetHooks();
+    m_server = {};
+    m_events.clear();
+    auto &g = global::session();
+    g.ConnString = QStringLiteral("cn_iptcp:127.0.0.1[1973]:VELTAR");
+    g.Firma = QStringLiteral("1");
+    g.Filiale = QStringLiteral("0");
+    g.PersonalCode = QStringLiteral("M]L");
+    g.Standort = QStringLiteral("01");
+    g.PName = QStringLiteral("M]L|Müller");
+    auto &h = hooks();
+    h.makeFactory = m_server.maker();
+    h.wait = [this](int hundredths) { record(QStringLiteral("wait %1").arg(hundredths)); };
+    h.showServerList = [this] { record(QStringLiteral("server list")); };
+    h.hideServerList = [this] { record(QStringLiteral("hide server list")); };
+    h.loginExit = [this] { record(QStringLiteral("login exit")); };
+    h.stopLockTimer = [this] { record(QStringLiteral("stop lock")); };
+    prompt::setResponder([this](const prompt::Message &m) {
+        record(QStringLiteral("box %1|%2|%3").arg(int(m.icon)).arg(m.title, m.text));
+        return prompt::Answer::Ok;
+    });
+}
+
+void TestSession::cleanup()
+{
+    prompt::setResponder({});
+    resetHooks();
+    global::reset();
+}
+
+void TestSession::unreachableServerGivesUpAfterTwoRounds()
+{
+    Verbinden(false);
+    const QString exclamation = QStringLiteral("box %1|Anmeldung an Caché|Server nach 3 Versuchen nicht erreichbar!\r\n"
+                                               "Bitte Kontrollieren Sie die Verbindungsdaten")
+                                    .arg(int(prompt::Icon::Exclamation));
+    const QString critical = QStringLiteral("box %1|Anmeldung an Caché|Der Server ist nicht erreichbar!\r\nBitte "
+                                            "Versuchen Sie die Anmeldung zu einem späteren Zeitpunk noch ein mal.")
+                                 .arg(int(prompt::Icon::Critical));
+    // Three attempts ten seconds apart, the list, three more (the first at once), then the end.
+    QCOMPARE(m_events, (QStringList{"wait 1000", "wait 1000", exclamation, "server list", "wait 1000", "wait 1000",
+                                    critical, "hide server list", "login exit"}));
+    QCOMPARE(m_server.attempts, 6);
+    QVERIFY(global::session().PName.isEmpty());
+    QVERIFY(global::session().Factory && !global::session().Factory->isConnected());
+    QVERIFY(m_server.lines.isEmpty());
+}
+
+void TestSession::keepTryingNeverAsks()
+{
+    m_server.connectResults = {false, false, false, false, false, false, false};
+    m_server.connectOthers = true;
+    Verbinden(true);
+    QCOMPARE(m_server.attempts, 8);
+    QCOMPARE(m_events, QStringList(7, QStringLiteral("wait 1000")));
+    QVERIFY(global::session().Factory->isConnected());
+    QCOMPARE(m_server.lines.size(), 3);
+}
+
+void TestSession::serverListCanRepairTheConnection()
+{
+    m_server.connectResults = {false, false, false};
+    m_server.connectOthers = true;
+    hooks().showServerList = [this] {
+        record(QStringLiteral("server list"));
+        global::session().ConnString = QStringLiteral("cn_iptcp:127.0.0.2[1972]:VELTAR");
+    };
+    Verbinden(false);
+    QCOMPARE(m_server.attempts, 4);
+    QCOMPARE(m_server.connStrings.last(), QStringLiteral("cn_iptcp:127.0.0.2[1972]:VELTAR"));
+    QCOMPARE(m_events.size(), 4); // two waits, the message, the list: no wait before the fourth attempt
+    QCOMPARE(m_events.last(), QStringLiteral("server list"));
+}
+
+void TestSession::setUpLinesOfAFreshSession()
+{
+    global::session().PersonalCode = QStringLiteral("A\"B");
+    m_server.connectOthers = true;
+    Verbinden(false);
+    QCOMPARE(m_server.classes, QStringList{"VT.Windows"});
+    QCOMPARE(m_server.lines, (QStringList{"S FIRMA=1,FIL=0,PERSONAL=\"A\"\"B\"", "S ^STAND($J)=\"01\"", "D ^%XTT"}));
+    QCOMPARE(m_server.closed, 1);
+}
+
+void TestSession::setUpRefusesUnsafeCompany()
+{
+    global::session().Firma = QStringLiteral("1 K ^KASSA");
+    m_server.connectOthers = true;
+    try {
+        Verbinden(false);
+        QFAIL("a company that is not a number must not reach the server");
+    } catch (const server::ServerError &e) {
+        QCOMPARE(e.number(), int(server::UnsafeValue));
+    }
+    QVERIFY(m_server.lines.isEmpty());
+    QVERIFY(!global::session().Factory->isConnected()); // the next operation tries again
+}
+
+void TestSession::connectedSessionIsReused()
+{
+    m_server.connectOthers = true;
+    ZugriffBeginn(false, false);
+    ZugriffBeginn(false, false);
+    QCOMPARE(m_server.attempts, 1);
+    QCOMPARE(m_server.lines.size(), 3);
+    QCOMPARE(global::session().BusyCount, 2);
+}
+
+void TestSession::droppedSessionConnectsAnew()
+{
+    m_server.connectOthers = true;
+    ZugriffBeginn(false, false);
+    SitzungTrennen();
+    QCOMPARE(global::session().BusyCount, 0);
+    QVERIFY(!global::session().Factory->isConnected());
+    ZugriffBeginn(false, false);
+    QCOMPARE(m_server.attempts, 2);
+    QCOMPARE(m_server.lines.size(), 6);
+    QCOMPARE(m_server.lines.mid(3), m_server.lines.mid(0, 3));
+}
+
+void TestSession::busyGuardCounts()
+{
+    m_server.connectOthers = true;
+    ZugriffBeginn(true, false);
+    QVERIFY(QApplication::overrideCursor());
+    m_events.clear();
+    ZugriffEnde(false);
+    QCOMPARE(global::session().BusyCount, 0);
+    QCOMPARE(m_events, QStringList{"stop lock"});
+    QVERIFY(QApplication::overrideCursor()); // only the pointer-reset switch restores it
+    ZugriffEnde(true);
+    QCOMPARE(global::session().BusyCount, -1);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSession::closingObjectsIgnoresErrors()
+{
+    struct Failing : server::ServerObject {
+        QString property(const QString &) override { return {}; }
+        void setProperty(const QString &, const QString &) override {}
+        QString call(const QString &, const QStringList &) override { throw server::ServerError(5, "weg"); }
+    };
+    std::unique_ptr<server::ServerObject> object = std::make_unique<Failing>();
+    ObjektSchliessen(object);
+    QVERIFY(!object);
+    std::unique_ptr<server::ServerObject> none;
+    ObjektSchliessen(none);
+    QVERIFY(!none);
+}
+
+void TestSession::endUnloadsWindowsLastFirst()
+{
+    struct Window : QWidget {
+        QStringList *closes;
+        void closeEvent(QCloseEvent *) override { *closes << windowTitle(); }
+    };
+    QStringList closes;
+    Window first, second;
+    first.closes = second.closes = &closes;
+    first.setWindowTitle(QStringLiteral("erstes"));
+    second.setWindowTitle(QStringLiteral("zweites"));
+    windowLoaded(&first);
+    windowLoaded(&second);
+    bool ended = false;
+    hooks().endProgram = [&] { ended = true; };
+    Ende();
+    QVERIFY(ended);
+    QVERIFY(closes.indexOf(QStringLiteral("zweites")) >= 0);
+    QVERIFY(closes.indexOf(QStringLiteral("zweites")) < closes.indexOf(QStringLiteral("erstes")));
+}
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
