@@ -1,12 +1,13 @@
 // Every call the client makes, against the real reference server with its demo data: the answers
 // have the documented shape and the queries select what they name.
 
+#include "server/Text.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
 #include <QtTest>
 
-using server::ServerError;
+using testsupport::errorNumberOf;
 using testsupport::horolog;
 using testsupport::queryRows;
 using testsupport::xecute;
@@ -210,12 +211,7 @@ void TstMserver::personRecords()
 
 void TstMserver::missingStoredObjectIsAnError()
 {
-    try {
-        m_session->openObject(QStringLiteral("VT.ParPersEdv"), QStringLiteral("1||XYZ"));
-        QFAIL("opening a person that does not exist must fail");
-    } catch (const ServerError &e) {
-        QCOMPARE(e.number(), 6);
-    }
+    QCOMPARE(errorNumberOf([&] { m_session->openObject(QStringLiteral("VT.ParPersEdv"), QStringLiteral("1||XYZ")); }), 6);
     QVERIFY(m_session->isConnected());
 }
 
@@ -346,6 +342,7 @@ void TstMserver::locations()
     const QStringList entries = menu->call(QStringLiteral("getStandorte"), {"1"}).split(QLatin1Char('`'));
     QVERIFY(entries.size() >= 3);
     QVERIFY(entries[0].startsWith(QStringLiteral("01 ")));
+    QVERIFY(entries.contains(QStringLiteral("03 Büro"))); // names in display form
     QCOMPARE(menu->call(QStringLiteral("getDeviceStandort"), {"KASSE1"}), QStringLiteral("01"));
     QCOMPARE(menu->call(QStringLiteral("getDeviceStandort"), {"lager-pc"}), QStringLiteral("02"));
     QCOMPARE(menu->call(QStringLiteral("getDeviceStandort"), {"UNBEKANNT"}), QString());
@@ -392,8 +389,14 @@ void TstMserver::articleSearchPortions()
             break;
     }
     QSet<QString> numbers;
-    for (const auto &h : all)
+    QString previousKey;
+    for (const auto &h : all) {
         numbers.insert(h.section(QLatin1Char('`'), 0, 0));
+        // Ordered as the clerk searches: by the search key, so Äpfel stands among the A.
+        const QString key = cacheapi::umwandeln(h.section(QLatin1Char('`'), 1, 1), QStringLiteral("VELTARSUCHE"), true);
+        QVERIFY2(previousKey <= key, qPrintable(previousKey + " > " + key));
+        previousKey = key;
+    }
     QCOMPARE(numbers.size(), all.size());
     line(QStringLiteral("S %N=0,%A=\"\" F  S %A=$O(^AR(FIRMA,%A)) Q:%A=\"\"  S %N=%N+1"));
     QCOMPARE(QString::number(all.size()), line(QStringLiteral("W %N")));
@@ -523,12 +526,7 @@ void TstMserver::journalArticleFilterIgnoresDaysBack()
 void TstMserver::journalRejectsBadDate()
 {
     auto wz = m_session->newObject(QStringLiteral("VT.WazugJour"));
-    try {
-        wz->call(QStringLiteral("getliste"), {"1", "0", "31.02.2026", "", "1", "0"});
-        QFAIL("an impossible date must be refused");
-    } catch (const ServerError &e) {
-        QCOMPARE(e.number(), 7);
-    }
+    QCOMPARE(errorNumberOf([&] { wz->call(QStringLiteral("getliste"), {"1", "0", "31.02.2026", "", "1", "0"}); }), 7);
     QVERIFY(m_session->isConnected());
 }
 

@@ -12,6 +12,7 @@
 #include <csignal>
 
 using server::ServerError;
+using testsupport::errorNumberOf;
 using testsupport::xecute;
 
 namespace {
@@ -47,6 +48,13 @@ struct RawPeer {
             got += socket.readAll();
         return got + socket.readAll();
     }
+    // Opens the namespace and returns the session's job number.
+    QString connect()
+    {
+        send(frame({"CON", "VELTAR"}));
+        const QByteArray hello = drain(500);
+        return QString::fromLatin1(hello.mid(hello.lastIndexOf(':') + 1));
+    }
     bool closedByServer(int ms = 5000)
     {
         QDeadlineTimer deadline(ms);
@@ -70,16 +78,6 @@ bool jobEnds(const QString &pid, int ms = 10000)
     while (processAlive(pid) && !deadline.hasExpired())
         QThread::msleep(50);
     return !processAlive(pid);
-}
-
-int errorNumberOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const ServerError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -145,8 +143,7 @@ void TstMserverRobust::malformedFrames()
 {
     QFETCH(QByteArray, bytes);
     RawPeer peer(m_server.port());
-    peer.send(frame({"CON", "VELTAR"}));
-    QVERIFY(peer.drain(500).contains("OK"));
+    QVERIFY(processAlive(peer.connect()));
     peer.send(bytes);
     const QByteArray answer = peer.drain();
     QVERIFY2(answer.isEmpty() || answer.contains("2:ER1:1"), answer.constData());
@@ -230,8 +227,7 @@ void TstMserverRobust::errorInRoutineLine()
 void TstMserverRobust::errorAnswerNeverLeavesAPrompt()
 {
     RawPeer peer(m_server.port());
-    peer.send(frame({"CON", "VELTAR"}));
-    peer.drain(500);
+    peer.connect();
     peer.send(frame({"NEW", "VT.Windows"}));
     QCOMPARE(peer.drain(500), QByteArray("00000007") + "2:OK1:1");
     peer.send(frame({"CAL", "1", "Xecute", "S X=1/0"}));
@@ -256,9 +252,7 @@ void TstMserverRobust::lineThatHaltsEndsOnlyItsSession()
 void TstMserverRobust::clientVanishingMidAnswer()
 {
     RawPeer peer(m_server.port());
-    peer.send(frame({"CON", "VELTAR"}));
-    const QByteArray hello = peer.drain(500);
-    const QString job = QString::fromLatin1(hello.mid(hello.lastIndexOf(':') + 1));
+    const QString job = peer.connect();
     QVERIFY(processAlive(job));
     peer.send(frame({"NEW", "VT.Windows"}));
     peer.drain(500);
@@ -272,9 +266,7 @@ void TstMserverRobust::clientVanishingMidAnswer()
 void TstMserverRobust::clientVanishingMidFrame()
 {
     RawPeer peer(m_server.port());
-    peer.send(frame({"CON", "VELTAR"}));
-    const QByteArray hello = peer.drain(500);
-    const QString job = QString::fromLatin1(hello.mid(hello.lastIndexOf(':') + 1));
+    const QString job = peer.connect();
     peer.send(frame({"CAL", "1", "Xecute", "K ^KASSA"}).left(20));
     peer.socket.disconnectFromHost();
     QVERIFY(jobEnds(job));

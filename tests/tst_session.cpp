@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace cacheapi;
@@ -32,6 +33,7 @@ private slots:
     void connectedSessionIsReused();
     void droppedSessionConnectsAnew();
     void busyGuardCounts();
+    void waitKeepsWindowsAlive();
     void closingObjectsIgnoresErrors();
     void endUnloadsWindowsLastFirst();
 };
@@ -173,6 +175,15 @@ void TestSession::busyGuardCounts()
     ZugriffEnde(true);
     QCOMPARE(global::session().BusyCount, -1);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSession::waitKeepsWindowsAlive()
+{
+    hooks().wait = nullptr;
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    QCOMPARE(Warten(1), 0); // a hundredth of a second: no whole second passes
+    QVERIFY(fired);
 }
 
 void TestSession::closingObjectsIgnoresErrors()

@@ -5,6 +5,7 @@
 #include "server/Wire.h"
 #include "support/LoopbackPort.h"
 #include "support/ScriptedPeer.h"
+#include "support/ServerCalls.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -47,16 +48,6 @@ struct Session {
     bool connected = false;
 };
 
-// The error number an operation raises, 0 when it raises none.
-int errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const ServerError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 QStringList readAll(server::ResultSet &rows, int columns)
 {
@@ -256,7 +247,7 @@ void TestTcpFactory::resultSetCutShort()
     QFETCH(Replies, batches);
     Session session(kListOpened + batches);
     const auto rows = executedList(session.factory);
-    QTEST(errorOf([&] { readAll(*rows, 2); }), "error");
+    QTEST(testsupport::errorNumberOf([&] { readAll(*rows, 2); }), "error");
     QVERIFY(!session.factory.isConnected());
 }
 
@@ -283,9 +274,9 @@ void TestTcpFactory::malformedAnswer()
     QFETCH(Reply, reply);
     Session session({answer({"OK", "1"}), reply});
     const auto object = session.factory.newObject("VT.Windows");
-    QTEST(errorOf([&] { object->property("X"); }), "error");
+    QTEST(testsupport::errorNumberOf([&] { object->property("X"); }), "error");
     QVERIFY(!session.factory.isConnected());
-    QCOMPARE(errorOf([&] { object->property("X"); }), int(server::NotConnected));
+    QCOMPARE(testsupport::errorNumberOf([&] { object->property("X"); }), int(server::NotConnected));
 }
 
 void TestTcpFactory::silentServerTimesOut()
@@ -293,7 +284,7 @@ void TestTcpFactory::silentServerTimesOut()
     Session session({answer({"OK", "1"})});
     session.factory.setReadTimeout(std::chrono::milliseconds(300));
     const auto object = session.factory.newObject("VT.Windows");
-    QCOMPARE(errorOf([&] { object->call("Xecute", {"H 999"}); }), int(server::AnswerTimeout));
+    QCOMPARE(testsupport::errorNumberOf([&] { object->call("Xecute", {"H 999"}); }), int(server::AnswerTimeout));
     QVERIFY(!session.factory.isConnected());
 }
 
@@ -304,7 +295,7 @@ void TestTcpFactory::connectRefusedByServer()
     QVERIFY(!factory.connect(peer.connString()));
     QVERIFY(!factory.isConnected());
     QVERIFY(factory.connectError().contains("Unbekannter Namensraum"));
-    QCOMPARE(errorOf([&] { factory.newObject("VT.Windows"); }), int(server::NotConnected));
+    QCOMPARE(testsupport::errorNumberOf([&] { factory.newObject("VT.Windows"); }), int(server::NotConnected));
 }
 
 void TestTcpFactory::connectToClosedPortFailsAtOnce()
@@ -346,13 +337,13 @@ void TestTcpFactory::handlesAfterDisconnect()
     const auto object = session.factory.newObject("VT.Windows");
     const auto rows = executedList(session.factory);
     session.factory.disconnect();
-    QCOMPARE(errorOf([&] { object->call("Xecute", {"W 1"}); }), int(server::NotConnected));
-    QCOMPARE(errorOf([&] { rows->next(); }), int(server::NotConnected));
-    QCOMPARE(errorOf([&] { session.factory.newObject("VT.Windows"); }), int(server::NotConnected));
+    QCOMPARE(testsupport::errorNumberOf([&] { object->call("Xecute", {"W 1"}); }), int(server::NotConnected));
+    QCOMPARE(testsupport::errorNumberOf([&] { rows->next(); }), int(server::NotConnected));
+    QCOMPARE(testsupport::errorNumberOf([&] { session.factory.newObject("VT.Windows"); }), int(server::NotConnected));
 
     ScriptedPeer second({kConnected, answer({"OK", "1"})});
     QVERIFY(session.factory.connect(second.connString()));
-    QCOMPARE(errorOf([&] { object->property("X"); }), int(server::NotConnected));
+    QCOMPARE(testsupport::errorNumberOf([&] { object->property("X"); }), int(server::NotConnected));
     QVERIFY(session.factory.newObject("VT.Windows"));
 }
 
@@ -363,7 +354,7 @@ void TestTcpFactory::handleOutlivesFactory()
     QVERIFY(factory->connect(peer.connString()));
     const auto object = factory->newObject("VT.Windows");
     factory.reset();
-    QCOMPARE(errorOf([&] { object->property("X"); }), int(server::NotConnected));
+    QCOMPARE(testsupport::errorNumberOf([&] { object->property("X"); }), int(server::NotConnected));
     QCOMPARE(peer.requests().last(), QByteArray("000000053:BYE"));
 }
 
@@ -372,7 +363,7 @@ void TestTcpFactory::overlongRequestIsNotSent()
 {
     Session session({answer({"OK", "1"}), answer({"OK", "ok"})});
     const auto object = session.factory.newObject("VT.Windows");
-    QCOMPARE(errorOf([&] { object->setProperty("X", QString(1048576, 'x')); }), 1);
+    QCOMPARE(testsupport::errorNumberOf([&] { object->setProperty("X", QString(1048576, 'x')); }), 1);
     QVERIFY(session.factory.isConnected());
     QCOMPARE(object->call("Xecute", {"W \"ok\""}), QStringLiteral("ok"));
     QCOMPARE(session.requestsAfterConnect().size(), 2);

@@ -23,13 +23,14 @@ list(ref) ; writes code`name of the entries under ref joined by $C(255)
  ;
 GETARF(text,hgrp,ugrp,lnr,abtnr,aktiv,gel) ; starts an article search; writes the first four hits
  ; Hits: articles whose search key starts with the key of text, each other filter applied
- ; when not empty; ordered by description, then number. Kept in ^VTMP($J,"AR",n).
- new f,nr,rec,key,want,s,d,n
+ ; when not empty; ordered by search key (so Äpfel sorts as AEPFEL), then number.
+ ; Kept in ^VTMP($J,"AR",n).
+ new f,nr,rec,key,want,s,d,n,k
  set f=FIRMA,key=$$skey($get(text))
  ; the filters in the order of the article record's fields 2-7
  set want=$get(hgrp)_"`"_$get(ugrp)_"`"_$get(abtnr)_"`"_$get(lnr)_"`"_$get(aktiv)_"`"_$get(gel)
  kill ^VTMP($job,"AR")
- set nr="" for  set nr=$order(^AR(f,nr)) quit:nr=""  set rec=$get(^AR(f,nr)) if $$hit(rec,key,want) set s(" "_$piece(rec,"`",1),nr)=rec
+ set nr="" for  set nr=$order(^AR(f,nr)) quit:nr=""  set rec=$get(^AR(f,nr)),k=$$skey($piece(rec,"`",1)) if $$hit(rec,k,key,want) set s(" "_k,nr)=rec
  set n=0,d="" for  set d=$order(s(d)) quit:d=""  set nr="" for  set nr=$order(s(d,nr)) quit:nr=""  set n=n+1,^VTMP($job,"AR",n)=nr_"`"_$$ASCIANSI^%UML($piece(s(d,nr),"`",1))_"`"_$piece(s(d,nr),"`",4)
  set ^VTMP($job,"AR")=0
  do next
@@ -48,9 +49,9 @@ next ; writes the next four hits joined by $C(255) and moves the search on
  write out
  quit
  ;
-hit(rec,key,want) ; 1 when an article matches the search key and every filter given in want
+hit(rec,k,key,want) ; 1 when an article (search key k) starts with key and matches every filter given in want
  new i,w,ok
- if key'="",$extract($$skey($piece(rec,"`",1)),1,$length(key))'=key quit 0
+ if key'="",$extract(k,1,$length(key))'=key quit 0
  set ok=1
  for i=1:1:6 set w=$piece(want,"`",i) if w'="",$piece(rec,"`",i+1)'=w set ok=0 quit
  quit ok

@@ -46,10 +46,10 @@ list(ref,rows,col,ffield,fvalue) ; rows code, field col of the records under ref
  set c="" for  set c=$order(@ref@(c)) quit:c=""  set rec=$get(@ref@(c)) if 'ffield!($piece(rec,"`",ffield)=fvalue) set rows=rows+1,rows(rows)=$$f^VTSES(c)_$$f^VTSES($piece(rec,"`",col))
  quit
  ;
-locations(a) ; GUIVELTAR.Menue.getStandorte(Firma): "CODE name" of the company's locations joined by "`"
+locations(a) ; GUIVELTAR.Menue.getStandorte(Firma): "CODE name" of the company's locations joined by "`", names in display form
  new f,c,out
  set f=$$need^VTUTL(a(1),"Firma"),out=""
- set c="" for  set c=$order(^STANDORT(f,c)) quit:c=""  set out=out_$select(out="":"",1:"`")_c_" "_$get(^STANDORT(f,c))
+ set c="" for  set c=$order(^STANDORT(f,c)) quit:c=""  set out=out_$select(out="":"",1:"`")_c_" "_$$ASCIANSI^%UML($get(^STANDORT(f,c)))
  quit out
  ;
 device(a) ; GUIVELTAR.Menue.getDeviceStandort(device): the device's location code, "" when unknown

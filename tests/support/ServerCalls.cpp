@@ -36,6 +36,16 @@ QList<QStringList> queryRows(server::Factory &factory, const QString &className,
     return rows;
 }
 
+int errorNumberOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const server::ServerError &error) {
+        return error.number();
+    }
+    return 0;
+}
+
 int horolog(const QDate &date)
 {
     return int(QDate(1840, 12, 31).daysTo(date));

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -21,6 +22,9 @@ QString xecute(server::Factory &factory, const QString &line);
 // Executes a class query and reads every row's first `columns` columns.
 QList<QStringList> queryRows(server::Factory &factory, const QString &className,
                              const QString &query, const QStringList &args, int columns);
+
+// The error number an operation raises, 0 when it raises none.
+int errorNumberOf(const std::function<void()> &operation);
 
 // M's day number ($H) of a date.
 int horolog(const QDate &date);
