@@ -98,6 +98,27 @@ QString umwandeln(const QString &text, const QString &mode, bool upperCase)
     return result;
 }
 
+double readNumber(const QString &text)
+{
+    QString number;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (c.isDigit() && c.unicode() < 128)
+            number += c;
+        else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && number.isEmpty())
+            number += c;
+        else if (c == QLatin1Char('.') && !point)
+            point = true, number += c;
+        else
+            break;
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok); // QString::toDouble reads the C locale
+    return ok ? value : 0.0;
+}
+
 void markieren(QLineEdit &field, bool focusKept)
 {
     field.setSelection(0, int(field.text().size()));

@@ -28,6 +28,11 @@ QString ersetze(const QString &source, const QString &search, const QString &rep
 // upper-cases.
 QString umwandeln(const QString &text, const QString &mode, bool upperCase = true);
 
+// Reads a number from the start of a text, independent of the locale: blanks are ignored, then
+// an optional sign, digits and a full stop as decimal point; reading stops at the first other
+// character. A text with nothing readable is 0.
+double readNumber(const QString &text);
+
 // Selects the whole text of the field; unless `focusKept`, also gives it the input focus when
 // its window is visible.
 void markieren(QLineEdit &field, bool focusKept);

@@ -21,6 +21,8 @@ private slots:
     void ersetze();
     void umwandeln_data();
     void umwandeln();
+    void readNumber_data();
+    void readNumber();
     void markieren();
 };
 
@@ -150,6 +152,32 @@ void TestText::umwandeln()
     QFETCH(bool, upperCase);
     QFETCH(QString, expected);
     QCOMPARE(cacheapi::umwandeln(text, mode, upperCase), expected);
+}
+
+void TestText::readNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("integer") << "1000" << 1000.0;
+    QTest::newRow("decimal point") << "100.5" << 100.5;
+    QTest::newRow("leading point") << ".95" << 0.95;
+    QTest::newRow("negative") << "-2.4" << -2.4;
+    QTest::newRow("negative leading point") << "-.25" << -0.25;
+    QTest::newRow("blanks ignored") << " 1 2.5" << 12.5;
+    QTest::newRow("stops at a comma") << "1,5" << 1.0;
+    QTest::newRow("stops at a second point") << "1.2.3" << 1.2;
+    QTest::newRow("stops at text") << "12kg" << 12.0;
+    QTest::newRow("nothing readable") << "abc" << 0.0;
+    QTest::newRow("sign only") << "-" << 0.0;
+    QTest::newRow("sign after digits ends") << "5-3" << 5.0;
+}
+
+void TestText::readNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(cacheapi::readNumber(text), expected);
 }
 
 void TestText::markieren()

@@ -1,0 +1,88 @@
+#include "Placement.h"
+
+#include "Twips.h"
+#include "server/Settings.h"
+#include "server/Text.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+
+namespace Module1 {
+
+namespace {
+
+const QString kApplication = QStringLiteral("RazodorOD");
+const QString kSection = QStringLiteral("Windowpos");
+
+// The screen area nearest to the frame (by the distance of their centres).
+QRect nearestScreenArea(const QRect &frame)
+{
+    QRect best;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const QPoint d = area.center() - frame.center();
+        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (distance < bestDistance)
+            bestDistance = distance, best = area;
+    }
+    return best;
+}
+
+bool onSomeScreen(const QRect &frame)
+{
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(frame))
+            return true;
+    return false;
+}
+
+// Moves a frame that lies off every screen onto the nearest one, as far inside as its size allows.
+QPoint reachable(const QRect &frame)
+{
+    if (onSomeScreen(frame))
+        return frame.topLeft();
+    const QRect area = nearestScreenArea(frame);
+    if (area.isNull())
+        return frame.topLeft();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1));
+    return QPoint(x, y);
+}
+
+QString twipsText(int pixels, const QWidget &window)
+{
+    return QString::number(std::lround(twips::fromPixels(pixels, &window)));
+}
+
+} // namespace
+
+bool FensterPosLaden(QWidget &window, const QString &key)
+{
+    const QString value = settings::read(kApplication, kSection, key);
+    if (value.isEmpty())
+        return false;
+    auto field = [&](int n) { return cacheapi::readNumber(cacheapi::piece(value, QStringLiteral("|"), n)); };
+    const QRect frame = twips::toPixels(field(1), field(2), field(3), field(4), &window);
+    // The stored size is the outer frame; the window's own size leaves out the frame's border.
+    const QSize border = window.frameGeometry().size() - window.geometry().size();
+    window.resize(std::max(frame.width() - border.width(), 0), std::max(frame.height() - border.height(), 0));
+    window.move(reachable(QRect(frame.topLeft(), window.frameGeometry().size())));
+    return true;
+}
+
+void FensterPosSpeichern(QWidget &window, const QString &key)
+{
+    if (window.isMinimized())
+        return;
+    const QRect frame = window.frameGeometry();
+    const QStringList parts{twipsText(frame.left(), window), twipsText(frame.top(), window),
+                            twipsText(frame.width(), window), twipsText(frame.height(), window)};
+    settings::write(kApplication, kSection, key, parts.join(QLatin1Char('|')));
+}
+
+} // namespace Module1
