@@ -1,0 +1,221 @@
+// Loads large goods-receipt journals into the main window the way "Suchen" does (Timer1_Timer:
+// the session, getliste, the result set, the journal list and its view) and, for comparison,
+// drains the same rows over a bare socket. Prints rows per second, the ratio of the two times,
+// how the time grows from 100,000 to 200,000 rows, and the client's memory growth per byte
+// received.
+
+#include "BareSession.h"
+#include "app/FMStart.h"
+#include "app/JournalModel.h"
+#include "login/UserLogin.h"
+#include "server/Global.h"
+#include "server/Session.h"
+#include "server/TcpFactory.h"
+#include "support/ReferenceServer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 3;
+constexpr int kDays = 30;
+const QString kFirma = QStringLiteral("1");
+const QString kDaysBack = QString::number(kDays);
+
+struct Journal {
+    QString fil;
+    int receipts;
+};
+
+const Journal kJournals[] = {
+    {QStringLiteral("5"), 100000},
+    {QStringLiteral("6"), 200000},
+    {QStringLiteral("7"), 1000000},
+};
+
+// One load into the window, timed from the press to the end and from the emptied list (the
+// journal prepared and executed on the server) to the end.
+struct Load {
+    double seconds = std::numeric_limits<double>::infinity();
+    double streaming = 0;
+    qint64 rows = 0;
+    quint64 bytes = 0;
+    qint64 memory = 0; // growth of the resident set
+};
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+template <typename T>
+T &child(const char *name)
+{
+    auto *found = FMStart::instance().findChild<T *>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("no control ") + name);
+    return *found;
+}
+
+server::TcpFactory &session()
+{
+    auto *factory = dynamic_cast<server::TcpFactory *>(global::session().Factory.get());
+    if (!factory)
+        throw std::runtime_error("no server session");
+    return *factory;
+}
+
+journal::JournalModel &journalList()
+{
+    return *qobject_cast<journal::JournalModel *>(child<QTableView>("List1").model());
+}
+
+// Empties the list and gives its memory back, so that the next load starts from the same ground.
+void emptyList()
+{
+    journalList().clear();
+    QCoreApplication::processEvents();
+    ::malloc_trim(0);
+}
+
+Load loadThroughWindow(const Journal &journal)
+{
+    global::session().Filiale = journal.fil;
+    emptyList();
+    journal::JournalModel &list = journalList();
+    Load load;
+    QElapsedTimer clock;
+    double emptiedAt = 0;
+    const auto emptied = QObject::connect(&list, &QAbstractItemModel::modelReset,
+                                          [&] { emptiedAt = clock.nsecsElapsed() / 1e9; });
+    const qint64 memoryBefore = residentBytes();
+    const quint64 bytesBefore = session().bytesReceived();
+    clock.start();
+    QMetaObject::invokeMethod(&FMStart::instance(), "Timer1_Timer");
+    load.seconds = clock.nsecsElapsed() / 1e9;
+    load.streaming = load.seconds - emptiedAt;
+    load.memory = residentBytes() - memoryBefore;
+    load.bytes = session().bytesReceived() - bytesBefore;
+    load.rows = list.rowCount();
+    QObject::disconnect(emptied);
+    return load;
+}
+
+bench::Drain drain(const testsupport::ReferenceServer &server, const Journal &journal)
+{
+    const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    return bench::drainJournal(server.port(), {kFirma.toStdString(), journal.fil.toStdString(), today, "",
+                                               kDaysBack.toStdString(), "0"});
+}
+
+double drainSeconds(const bench::Drain &d)
+{
+    return d.prepare + d.execute + d.fetch;
+}
+
+// Best of kRuns for both ways, alternating so that both see the same server state.
+Load measure(const testsupport::ReferenceServer &server, const Journal &journal)
+{
+    Load best;
+    bench::Drain bare;
+    bare.fetch = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < kRuns; ++run) {
+        const Load load = loadThroughWindow(journal);
+        if (load.seconds < best.seconds)
+            best = load;
+        const bench::Drain d = drain(server, journal);
+        if (drainSeconds(d) < drainSeconds(bare))
+            bare = d;
+    }
+    emptyList();
+    std::printf("journal of company %s, branch %s (%d receipts generated):\n", qPrintable(kFirma),
+                qPrintable(journal.fil), journal.receipts);
+    std::printf("  window   %8lld rows in %7.3f s = %9.0f rows/s (streaming after execute %6.3f s), %10llu bytes received\n",
+                static_cast<long long>(best.rows), best.seconds, best.rows / best.seconds, best.streaming,
+                static_cast<unsigned long long>(best.bytes));
+    std::printf("  drain    %8lld rows in %7.3f s = %9.0f rows/s (getliste %6.3f s, execute %6.3f s, fetch %6.3f s)\n",
+                static_cast<long long>(bare.rows), drainSeconds(bare), bare.rows / drainSeconds(bare), bare.prepare,
+                bare.execute, bare.fetch);
+    std::printf("  load/drain time: %.2f whole, %.2f streaming against fetch (goal <= 2)\n",
+                best.seconds / drainSeconds(bare), best.streaming / bare.fetch);
+    std::printf("  memory growth: %lld bytes = %.2f per byte received (goal <= 3)\n",
+                static_cast<long long>(best.memory), double(best.memory) / double(best.bytes));
+    if (best.rows != journal.receipts || bare.rows != journal.receipts)
+        std::printf("  WARNING: row counts differ from the receipts generated\n");
+    return best;
+}
+
+void prepare(testsupport::ReferenceServer &server)
+{
+    QString error;
+    if (!server.start(&error))
+        throw std::runtime_error(error.toStdString());
+    for (const Journal &journal : kJournals) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!server.generate(journal.receipts, kFirma, journal.fil, kDays, &error))
+            throw std::runtime_error(error.toStdString());
+        std::printf("generated %d receipts for company %s, branch %s in %.1f s\n", journal.receipts,
+                    qPrintable(kFirma), qPrintable(journal.fil), clock.elapsed() / 1000.0);
+    }
+}
+
+// The main window, logged in by a start-up record; the days-back field set to the generated days.
+void openWindow(const testsupport::ReferenceServer &server)
+{
+    cacheapi::installSessionHooks();
+    cacheapi::hooks().endProgram = [] {};
+    global::session().ServerRecord = QStringLiteral("1 %1 ADM geheim 127.0.0.1 %2 VELTAR").arg(kJournals[0].fil).arg(server.port());
+    FMStart::instance().show();
+    child<QComboBox>("litage").setCurrentText(kDaysBack);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Never the user's own settings; no display needed.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        testsupport::ReferenceServer server;
+        prepare(server);
+        openWindow(server);
+        std::vector<Load> loads;
+        for (const Journal &journal : kJournals)
+            loads.push_back(measure(server, journal));
+        std::printf("200k/100k time ratio: %.2f (goal <= 2.2)\n", loads[1].seconds / loads[0].seconds);
+        FMStart::instance().close();
+    } catch (const server::ServerError &error) {
+        std::fprintf(stderr, "server error %d: %s\n", error.number(), qPrintable(error.description()));
+        return 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "benchmark failed: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,308 @@
+#include "FMServer.h"
+
+#include "ConnectionSettings.h"
+#include "DialogSupport.h"
+#include "FMPass.h"
+#include "placement/Placement.h"
+#include "server/Global.h"
+#include "server/Prompt.h"
+#include "server/Session.h"
+#include "server/Text.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace cacheapi;
+
+namespace {
+
+const QString kClass = QStringLiteral("VT.KassaSW");
+const QString kEditName = QStringLiteral("FMServer.BUEdit_Click");
+const QString kTitle = QStringLiteral("Anmeldung an Caché");
+const QString kRowSeparator = QStringLiteral(";");
+constexpr int kRowTextRole = Qt::UserRole;
+constexpr int kLockInterval = 60000;
+constexpr int kArchivLockInterval = 30000;
+
+// A field that is locked shows the button face colour, one that is being edited the window
+// background colour.
+void zeigeFeld(QLineEdit &field, bool editing)
+{
+    field.setEnabled(editing);
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(editing ? QPalette::Base : QPalette::Button));
+    field.setPalette(palette);
+}
+
+bool frage(const QString &text)
+{
+    return prompt::show({kTitle, text, prompt::Icon::None, prompt::Buttons::YesNo}) == prompt::Answer::Yes;
+}
+
+} // namespace
+
+FMServer::FMServer()
+    : BFIRMA(new QLineEdit(QStringLiteral("1")))
+    , BFIL(new QLineEdit(QStringLiteral("0")))
+    , BSERVERIP(new QLineEdit(defaultServerAddress()))
+    , BPORT(new QLineEdit(QStringLiteral("1973")))
+    , BNAMESPACE(new QLineEdit(QStringLiteral("VELTAR")))
+    , BWJ(new QLineEdit(QStringLiteral("0")))
+    , m_model(new QStandardItemModel(0, 2, this))
+    , ctList(new QTableView)
+    , BUEdit(new QPushButton(QStringLiteral("Ändern")))
+    , BUZurueck(new QPushButton(QStringLiteral("Zurück")))
+{
+    setWindowTitle(QStringLiteral("VELTAR Server"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(createList(), 1);
+    top->addWidget(createFields());
+    layout->addLayout(top);
+    layout->addWidget(createButtons());
+    createMenu();
+    createTimers();
+    windowLoaded(this);
+}
+
+QWidget *FMServer::createList()
+{
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Name")});
+    ctList->setModel(m_model);
+    ctList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ctList->setSelectionMode(QAbstractItemView::SingleSelection);
+    ctList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ctList->verticalHeader()->hide();
+    ctList->horizontalHeader()->setStretchLastSection(true);
+    ctList->viewport()->installEventFilter(this);
+    connect(ctList, &QTableView::clicked, this, &FMServer::ctList_Click);
+    auto *box = new QGroupBox(QStringLiteral("Mögliche Server"));
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(ctList);
+    return box;
+}
+
+QWidget *FMServer::createFields()
+{
+    auto *fields = new QWidget;
+    auto *form = new QFormLayout(fields);
+    form->addRow(QStringLiteral("Firma:"), BFIRMA);
+    form->addRow(QStringLiteral("Filiale:"), BFIL);
+    form->addRow(QStringLiteral("ServerIP:"), BSERVERIP);
+    form->addRow(QStringLiteral("Port:"), BPORT);
+    form->addRow(QStringLiteral("Namespace:"), BNAMESPACE);
+    form->addRow(QStringLiteral("WJ:"), BWJ);
+    felderFreigeben(false);
+    zeigeFeld(*BWJ, false);
+    return fields;
+}
+
+QWidget *FMServer::createButtons()
+{
+    BUEdit->setCheckable(true); // pressed while the user edits
+    connect(BUEdit, &QPushButton::clicked, this, &FMServer::BUEdit_Click);
+    connect(BUZurueck, &QPushButton::clicked, this, &FMServer::BUZurueck_Click);
+    auto *buttons = new QWidget;
+    auto *row = new QHBoxLayout(buttons);
+    row->addWidget(BUEdit);
+    row->addStretch();
+    row->addWidget(BUZurueck);
+    return buttons;
+}
+
+void FMServer::createMenu()
+{
+    HRechts = new QMenu(QStringLiteral("HRechs"), this);
+    QAction *standard = HRechts->addAction(QStringLiteral("Eintrag als Standard"));
+    connect(standard, &QAction::triggered, this, [this] { mRechts_Click(0); });
+}
+
+void FMServer::createTimers()
+{
+    Lock.setInterval(kLockInterval);
+    ArchivLock.setInterval(kArchivLockInterval);
+    connect(&Lock, &QTimer::timeout, this, &FMServer::Lock_Timer);
+    connect(&ArchivLock, &QTimer::timeout, this, &FMServer::ArchivLock_Timer);
+}
+
+void FMServer::felderFreigeben(bool editing)
+{
+    for (QLineEdit *field : {BFIRMA, BFIL, BSERVERIP, BPORT, BNAMESPACE})
+        zeigeFeld(*field, editing);
+}
+
+void FMServer::Form_Load()
+{
+    const QString name = QStringLiteral("FMServer.Form_Load");
+    Module1::FensterPosLaden(*this, QStringLiteral("FMServer"));
+    logHandler(name, QStringLiteral("Start"));
+    m_currentId = kNoEntry;
+    m_model->removeRows(0, m_model->rowCount());
+    const bool loaded = imZugriff(name, [this] { listeLaden(); });
+    logHandler(name, loaded ? QStringLiteral("Ende") : QStringLiteral("Ende mit Fehler"));
+}
+
+// The server's entries in the order it gives them; each row keeps "number;name" as its text.
+void FMServer::listeLaden()
+{
+    auto query = global::session().Factory->resultSet(kClass, QStringLiteral("ConnStrg"));
+    query->execute({QStringLiteral("0"), QString()});
+    while (query->next()) {
+        const QString number = query->columnValue(1);
+        const QString name = query->columnValue(2);
+        auto *nr = new QStandardItem(number);
+        nr->setData(number + kRowSeparator + name, kRowTextRole);
+        m_model->appendRow({nr, new QStandardItem(name)});
+    }
+    ObjektSchliessen(query);
+}
+
+QString FMServer::selectedRowText() const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (ctList->selectionModel()->isRowSelected(row))
+            return m_model->item(row)->data(kRowTextRole).toString();
+    }
+    return {};
+}
+
+void FMServer::ctList_Click()
+{
+    const QString name = QStringLiteral("FMServer.ctList_Click");
+    logHandler(name, QStringLiteral("Start"));
+    const QString rowText = selectedRowText();
+    const bool loaded = rowText.isEmpty()
+        || imZugriff(QStringLiteral("FMServer.ctList_Click Lade Verbindungsdaten"), [&] { eintragLaden(rowText); });
+    logHandler(name, loaded ? QStringLiteral("Ende") : QStringLiteral("Ende mit Fehler"));
+}
+
+// Shows the connection values of the entry; its number must fit the range of CurrentId.
+void FMServer::eintragLaden(const QString &rowText)
+{
+    auto entry = global::session().Factory->openObject(kClass, piece(rowText, kRowSeparator, 1));
+    BFIRMA->setText(entry->property(QStringLiteral("Firma")));
+    BFIL->setText(entry->property(QStringLiteral("FIL")));
+    BSERVERIP->setText(entry->property(QStringLiteral("ip")));
+    BPORT->setText(entry->property(QStringLiteral("PORT")));
+    BNAMESPACE->setText(entry->property(QStringLiteral("NAMESPACE")));
+    const QString id = entry->property(QStringLiteral("sys_ID"));
+    bool isNumber = false;
+    const int number = id.toInt(&isNumber);
+    if (!isNumber || number < 0 || number > kNoEntry)
+        throw server::ServerError(6, QStringLiteral("Überlauf: ") + id);
+    m_currentId = number;
+    ObjektSchliessen(entry);
+}
+
+bool FMServer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ctList->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        ctList_MouseDown(press->button(), press->globalPosition().toPoint());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FMServer::ctList_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
+{
+    const QString name = QStringLiteral("FMServer.ctList_MouseDown");
+    logHandler(name, QStringLiteral("Start"));
+    if (button == Qt::RightButton)
+        HRechts->popup(globalPos);
+    logHandler(name, QStringLiteral("Ende"));
+}
+
+void FMServer::mRechts_Click(int index)
+{
+    const QString name = QStringLiteral("FMServer.mRechts_Click");
+    logHandler(name, QStringLiteral("Start"), QString::number(index));
+    if (index == 0)
+        Sichern();
+    else
+        logHandler(name, QStringLiteral("Programmierter Fehler Case"), QString::number(index), 0);
+    logHandler(name, QStringLiteral("Ende"));
+}
+
+void FMServer::Sichern()
+{
+    const QString name = QStringLiteral("FMServer.Sichern");
+    logHandler(name, QStringLiteral("Start"));
+    FMPass::instance().KeinDefaultEintrag = false;
+    storeLogin(QStringLiteral("ServerObjekt"), QString::number(m_currentId));
+    storeLogin(QStringLiteral("Firma"), BFIRMA->text());
+    storeLogin(QStringLiteral("Filiale"), BFIL->text());
+    storeLogin(QStringLiteral("Server"), BSERVERIP->text());
+    storeLogin(QStringLiteral("Port"), BPORT->text());
+    storeLogin(QStringLiteral("Namespace"), BNAMESPACE->text());
+    logHandler(name, QStringLiteral("Ende"));
+}
+
+void FMServer::BUEdit_Click()
+{
+    logHandler(kEditName, QStringLiteral("Start"));
+    const bool editing = BUEdit->isChecked();
+    bool saved = true;
+    if (editing) {
+        if (frage(QStringLiteral("Änderungen erlauben?")))
+            felderFreigeben(true);
+        else
+            BUEdit->setChecked(false);
+    } else {
+        felderFreigeben(false);
+        if (frage(QStringLiteral("Änderungen sichern?\r\nDer Eintrag wird am Standardserver gespeichert")))
+            saved = eintragSpeichern();
+    }
+    logHandler(kEditName, saved ? QStringLiteral("Ende") : QStringLiteral("Ende mit Fehler"));
+}
+
+// Saves the shown values into the entry on the standard server, then takes them over as the
+// session's connection data. False when the server refused (already reported).
+bool FMServer::eintragSpeichern()
+{
+    ZugriffEnde(false);
+    SitzungTrennen();
+    VerbindungsdatenLesen(true);
+    const bool saved = imZugriff(kEditName + QStringLiteral(" Sichern Verbindungsdaten"), [this] {
+        auto entry = global::session().Factory->openObject(kClass, QString::number(m_currentId));
+        entry->setProperty(QStringLiteral("Firma"), BFIRMA->text());
+        entry->setProperty(QStringLiteral("FIL"), BFIL->text());
+        entry->setProperty(QStringLiteral("ip"), BSERVERIP->text());
+        entry->setProperty(QStringLiteral("PORT"), BPORT->text());
+        entry->setProperty(QStringLiteral("NAMESPACE"), BNAMESPACE->text());
+        entry->setProperty(QStringLiteral("Type"), QStringLiteral("0"));
+        entry->call(QStringLiteral("sys_save"));
+        ObjektSchliessen(entry);
+    });
+    if (!saved)
+        return false;
+    SitzungTrennen();
+    VerbindungsdatenUebernehmen();
+    return true;
+}
+
+void FMServer::BUZurueck_Click()
+{
+    hide();
+}
+
+void FMServer::Lock_Timer()
+{
+    logHandler(QStringLiteral("FMServer.Lock_Timer"), QStringLiteral("Start/Ende"));
+    SitzungTrennen();
+}
+
+void FMServer::ArchivLock_Timer()
+{
+    logHandler(QStringLiteral("FMServer.ArchivLock_Timer"), QStringLiteral("Start/Ende"));
+    ArchivTrennen();
+}

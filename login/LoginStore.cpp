@@ -1,0 +1,64 @@
+#include "LoginStore.h"
+
+#include "server/Cp1252.h"
+#include "server/Settings.h"
+#include "server/Text.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace cacheapi {
+
+namespace {
+
+const QString kApplication = QStringLiteral("Cache Login");
+const QString kSection = QStringLiteral("Login");
+constexpr char kPasswordMask = 3;
+constexpr int kMaxCodeLength = 3;
+
+} // namespace
+
+QString defaultServerAddress()
+{
+    return QStringLiteral("127.0.0.1");
+}
+
+QString storedLogin(const QString &key, const QString &fallback)
+{
+    return settings::read(kApplication, kSection, key, fallback);
+}
+
+void storeLogin(const QString &key, const QString &value)
+{
+    settings::write(kApplication, kSection, key, value);
+}
+
+QString PasswortCodieren(const QString &text)
+{
+    QByteArray bytes = server::cp1252::encode(text);
+    for (char &byte : bytes)
+        byte ^= kPasswordMask;
+    return server::cp1252::decode(bytes);
+}
+
+bool isNumeric(const QString &text)
+{
+    for (const QLocale &locale : {QLocale(), QLocale::c()}) {
+        bool ok = false;
+        const double value = locale.toDouble(text.trimmed(), &ok);
+        if (ok && std::isfinite(value))
+            return true;
+    }
+    return false;
+}
+
+bool startRecordAccepted(const QString &record)
+{
+    const QString space = QStringLiteral(" ");
+    const QString code = piece(record, space, 3);
+    return !record.isEmpty() && isNumeric(piece(record, space, 1)) && isNumeric(piece(record, space, 2))
+        && !isNumeric(code) && code.size() <= kMaxCodeLength;
+}
+
+} // namespace cacheapi

@@ -1,0 +1,195 @@
+#include "UserLogin.h"
+
+#include "ConnectionSettings.h"
+#include "FMPass.h"
+#include "FMServer.h"
+#include "server/DbCall.h"
+#include "server/Global.h"
+#include "server/Prompt.h"
+#include "server/Session.h"
+#include "server/Text.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace cacheapi {
+
+namespace {
+
+using server::ServerObject;
+
+const QString kStepSettings = QStringLiteral("Verbindungsdaten holen");
+const QString kStepConnect = QStringLiteral("Verbindung aufbauen");
+const QString kStepPerson = QStringLiteral("Anmeldung mit nicht existierendem Personalcode");
+const QString kStepPersonValues = QStringLiteral("Personaldaten lesen");
+const QString kStepDepartment = QStringLiteral("Abteilungsermittlung");
+const QString kStepBase = QStringLiteral("PersBasis Nummern");
+const QString kStepSession = QStringLiteral("Firma Filiale Personal Setzen");
+const QString kKeySeparator = QStringLiteral("||");
+
+global::Session &g()
+{
+    return global::session();
+}
+
+std::unique_ptr<ServerObject> oeffnen(const QString &className, const QString &number)
+{
+    return g().Factory->openObject(className, g().Firma + kKeySeparator + number);
+}
+
+// A refused login: the user is told why, and the next attempt shows the login window again.
+void abweisen(const QString &title, const QString &text)
+{
+    prompt::show({title, text, prompt::Icon::Information});
+    g().LoginRejected = true;
+}
+
+// The password must match exactly and the person must be active.
+bool passwortGueltig(ServerObject &person)
+{
+    if (person.property(QStringLiteral("Passwort")) == g().Passwort
+        && person.property(QStringLiteral("AKTIV")) == QLatin1String("J"))
+        return true;
+    abweisen(QStringLiteral("Anmeldung an Caché."), QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."));
+    markieren(*FMPass::instance().BPASSWORT, false);
+    return false;
+}
+
+// A person bound to this work place's location may not log in at another one.
+bool standortErlaubt(ServerObject &person)
+{
+    if (person.property(QStringLiteral("FAJN")) != QLatin1String("N") || g().Standort == g().StandortAlt)
+        return true;
+    abweisen(QStringLiteral("Anmeldung an VELTAR."), QStringLiteral("Sie dürfen die Filiale nicht verändern."));
+    return false;
+}
+
+void personUebernehmen(ServerObject &person)
+{
+    const QString name = person.call(QStringLiteral("PNAMELogicalToODBC"), {person.property(QStringLiteral("PNAME"))});
+    g().PName = g().PersonalCode + QLatin1Char('|') + name;
+    g().PNameText = name;
+    g().PNr = person.property(QStringLiteral("PNR"));
+    g().DW = person.property(QStringLiteral("DW"));
+    g().BerGrp = person.property(QStringLiteral("BERGRP"));
+}
+
+void abteilungUebernehmen(const QString &abtNr)
+{
+    auto abteilung = oeffnen(QStringLiteral("VT.ParPersAbt"), abtNr);
+    g().AbtBez = abteilung->call(QStringLiteral("ABTBEZlogicaltoodbc"), {abteilung->property(QStringLiteral("abtbez"))});
+    g().PersAbtNr = abteilung->property(QStringLiteral("ABTNR"));
+    g().HAbtNr = abteilung->property(QStringLiteral("HAbtNr"));
+    ObjektSchliessen(abteilung);
+}
+
+void basisUebernehmen(const QString &pnr)
+{
+    auto basis = oeffnen(QStringLiteral("VT.PersBasis"), pnr);
+    g().Fax = basis->property(QStringLiteral("Fax"));
+    g().EMail = basis->call(QStringLiteral("EMailLogicalToODBC"), {basis->property(QStringLiteral("EMail"))});
+    ObjektSchliessen(basis);
+}
+
+// Tells the server session who works for which company, branch and location.
+void sitzungSetzen()
+{
+    const QStringList lines{
+        RoutineLine("S FIRMA=").digits(g().Firma).code(",FIL=").digits(g().Filiale).code(",PERSONAL=")
+            .quoted(g().PersonalCode).text(),
+        RoutineLine("S ^STAND($J)=").quoted(g().Standort).text(),
+    };
+    auto windows = g().Factory->newObject(QStringLiteral("VT.Windows"));
+    for (const QString &line : lines)
+        windows->call(QStringLiteral("Xecute"), {line});
+    ObjektSchliessen(windows);
+}
+
+// The checks and records of one attempt inside the busy guard; `step` names the step under way.
+bool anmelden(QString &step)
+{
+    step = kStepPerson;
+    auto person = oeffnen(QStringLiteral("VT.ParPersEdv"), umwandeln(g().PersonalCode, QStringLiteral("GUIVELTAR"), true));
+    step = kStepPersonValues;
+    if (!passwortGueltig(*person) || !standortErlaubt(*person)) {
+        ObjektSchliessen(person);
+        return false;
+    }
+    personUebernehmen(*person);
+    const QString abtNr = person->property(QStringLiteral("ABTNR"));
+    step = kStepDepartment;
+    abteilungUebernehmen(abtNr);
+    step = kStepBase;
+    basisUebernehmen(person->property(QStringLiteral("PNR")));
+    ObjektSchliessen(person);
+    step = kStepSession;
+    sitzungSetzen();
+    g().LoginRejected = false;
+    return true;
+}
+
+template <typename Window>
+void verbergen()
+{
+    if (Window::loaded())
+        Window::instance().hide();
+}
+
+// The closing steps after a success or a refusal.
+void abschliessen()
+{
+    ZugriffEnde(false);
+    verbergen<FMServer>();
+    verbergen<FMPass>();
+}
+
+QString commandLine()
+{
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+} // namespace
+
+bool user_anmeld()
+{
+    g().PName.clear();
+    if (g().ServerRecord.isEmpty())
+        g().ServerRecord = commandLine();
+    QString step = kStepSettings;
+    bool begun = false;
+    try {
+        VerbindungsdatenHolen();
+        if (!FMPass::instance().standorteBereit()) {
+            // Already reported; the next attempt shows the login window and asks again.
+            g().LoginRejected = g().LoginError = true;
+            return false;
+        }
+        step = kStepConnect;
+        ZugriffBeginn(false, false);
+        begun = true;
+        const bool loggedIn = anmelden(step);
+        abschliessen();
+        return loggedIn;
+    } catch (const server::ServerError &e) {
+        if (begun)
+            ZugriffEnde(false);
+        g().LoginRejected = g().LoginError = true;
+        CacheFehlermeldung(e, QStringLiteral("cacheapi.user_anmeld ") + step);
+        return false;
+    }
+}
+
+void installSessionHooks()
+{
+    SessionHooks &h = hooks();
+    h.showServerList = [] { prompt::exec(FMServer::instance()); };
+    h.hideServerList = [] { verbergen<FMServer>(); };
+    // A server list that is not loaded yet has no running timer to stop.
+    h.stopLockTimer = [] {
+        if (FMServer::loaded())
+            FMServer::instance().Lock.stop();
+    };
+    h.loginExit = [] { FMPass::Abbruch(); };
+}
+
+} // namespace cacheapi

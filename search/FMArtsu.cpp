@@ -1,0 +1,295 @@
+#include "FMArtsu.h"
+
+#include "SearchField.h"
+#include "VeltarSu.h"
+#include "VirtualList.h"
+#include "placement/Placement.h"
+#include "server/DbCall.h"
+#include "server/Log.h"
+#include "server/Session.h"
+#include "server/Text.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStyle>
+
+using cacheapi::logeintrag;
+using cacheapi::piece;
+
+namespace {
+
+const QString kWindow = QStringLiteral("FMArtsu");
+constexpr int kLogLevel = 40;
+constexpr int kListColumns = 4;
+constexpr int kSupplierDigits = 6;
+const QChar kRecordSeparator(0xFF);
+const QColor kOddRows(255, 255, 180);
+const QColor kEvenRows(255, 255, 255);
+
+void log(const QString &handler, const QString &phase, const QString &detail = {}, int level = kLogLevel)
+{
+    logeintrag(kWindow + QLatin1Char('.') + handler, phase, detail, level);
+}
+
+QComboBox *choice(QWidget *parent, const QString &name, const QStringList &items = {})
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    return box;
+}
+
+QLineEdit *field(QWidget *parent, const QString &name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *push = new QPushButton(caption, parent);
+    push->setObjectName(name);
+    push->setAutoDefault(false);
+    return push;
+}
+
+// The code of a list entry "code name": what the server is sent.
+QString code(const QComboBox &list)
+{
+    return piece(list.currentText(), QStringLiteral(" "), 1);
+}
+
+// Empties the list, adds the empty entry, then "code name" for every record "code`name" the
+// routine line writes. A failing line leaves only the empty entry.
+void fillFromServer(QComboBox &list, const cacheapi::RoutineLine &line)
+{
+    QStringList records;
+    bool error = false;
+    const std::optional<int> count = cacheapi::dbcalld(line, kRecordSeparator, records, error);
+    list.clear();
+    list.addItem(QString());
+    for (int i = 1; i <= count.value_or(0); ++i) {
+        const QString backquote = QStringLiteral("`");
+        list.addItem(piece(records[i], backquote, 1) + QLatin1Char(' ') + piece(records[i], backquote, 2));
+    }
+}
+
+} // namespace
+
+FMArtsu::FMArtsu(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Suche nach Artikel"));
+    createControls();
+    connectControls();
+    Form_Load();
+}
+
+void FMArtsu::createControls()
+{
+    auto *grid = new QGridLayout(this);
+    SKBEZ = field(this, QStringLiteral("SKBEZ"));
+    searchfield::makeUpperCase(*SKBEZ, searchfield::kSearchTextLength);
+    grid->addWidget(new QLabel(QStringLiteral("Kurzbezeichnung::"), this), 0, 0);
+    grid->addWidget(SKBEZ, 0, 1);
+    createSupplierRow(*grid);
+    createFilters(*grid);
+    ARTSULI = new VirtualList(kListColumns, this);
+    ARTSULI->setObjectName(QStringLiteral("ARTSULI"));
+    grid->addWidget(ARTSULI, 3, 0, 1, 4);
+    grid->setRowStretch(3, 1);
+    resize(640, 480);
+}
+
+void FMArtsu::createSupplierRow(QGridLayout &grid)
+{
+    SLNR = field(this, QStringLiteral("SLNR"));
+    searchfield::makeDigits(*SLNR, kSupplierDigits);
+    Suchen = button(this, QStringLiteral("Suchen"), QStringLiteral(" "));
+    Suchen->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    LBEZ = field(this, QStringLiteral("LBEZ"));
+    searchfield::makeUpperCase(*LBEZ, searchfield::kSearchTextLength);
+    auto *row = new QHBoxLayout;
+    row->addWidget(SLNR);
+    row->addWidget(Suchen);
+    row->addWidget(LBEZ, 1);
+    grid.addWidget(new QLabel(QStringLiteral("Lieferant:"), this), 1, 0);
+    grid.addLayout(row, 1, 1);
+}
+
+void FMArtsu::createFilters(QGridLayout &grid)
+{
+    SHGRP = choice(this, QStringLiteral("SHGRP"));
+    SUGRP = choice(this, QStringLiteral("SUGRP"));
+    SABTNR = choice(this, QStringLiteral("SABTNR"));
+    SAKTIV = choice(this, QStringLiteral("SAKTIV"));
+    SGEL = choice(this, QStringLiteral("SGEL"));
+    BUSuch = button(this, QStringLiteral("BUSuch"), QStringLiteral("Suchen"));
+    grid.addWidget(new QLabel(QStringLiteral("Hauptgruppe:"), this), 0, 2);
+    grid.addWidget(SHGRP, 0, 3);
+    grid.addWidget(new QLabel(QStringLiteral("Untergruppe:"), this), 1, 2);
+    grid.addWidget(SUGRP, 1, 3);
+    grid.addWidget(new QLabel(QStringLiteral("Abteilung:"), this), 2, 0);
+    grid.addWidget(SABTNR, 2, 1);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Aktiv:"), this));
+    row->addWidget(SAKTIV);
+    row->addWidget(new QLabel(QStringLiteral("Gelistet:"), this));
+    row->addWidget(SGEL);
+    row->addStretch(1);
+    row->addWidget(BUSuch);
+    grid.addLayout(row, 2, 2, 1, 2);
+}
+
+void FMArtsu::connectControls()
+{
+    connect(SHGRP, &QComboBox::activated, this, &FMArtsu::SHGRP_Click);
+    connect(Suchen, &QPushButton::clicked, this, &FMArtsu::Suchen_Click);
+    connect(BUSuch, &QPushButton::clicked, this, &FMArtsu::BUSuch_Click);
+    connect(ARTSULI, &VirtualList::rowDoubleClicked, this, &FMArtsu::ARTSULI_DblClick);
+    ARTSULI->setRowRequest([this](int row, VirtualRow &cells) { ARTSULI_GetData(row, cells); });
+    searchfield::watch(*SKBEZ, {}, [this] { SKBEZ_LostFocus(); });
+    searchfield::watch(*SLNR, [this](int keyCode, int shift) { SLNR_KeyUp(keyCode, shift); }, {});
+}
+
+QStringList FMArtsu::searchValues() const
+{
+    return {SKBEZ->text(), code(*SHGRP), code(*SUGRP), piece(SLNR->text(), QStringLiteral(" "), 1),
+            code(*SABTNR), SAKTIV->currentText(), SGEL->currentText()};
+}
+
+void FMArtsu::Form_Load()
+{
+    log(QStringLiteral("Form_Load"), QStringLiteral("Start"));
+    Module1::FensterPosLaden(*this, kWindow);
+    fillFromServer(*SHGRP, QStringLiteral("d HGRP^VTCLSU"));
+    fillFromServer(*SABTNR, QStringLiteral("d ABTNR^VTCLSU"));
+    SAKTIV->addItems({QString(), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("Z")});
+    SAKTIV->setCurrentIndex(1);
+    SGEL->addItems({QString(), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("A"), QStringLiteral("B"),
+                    QStringLiteral("C")});
+    SGEL->setCurrentIndex(0);
+    const QString headers[] = {QStringLiteral("Art.-Nr."), QStringLiteral("Bezeichnung"), QStringLiteral("Abt.-Nr.")};
+    const int widths[] = {45, 350, 45};
+    for (int column = 1; column <= 3; ++column) {
+        ARTSULI->setHeaderText(column, headers[column - 1]);
+        ARTSULI->setColumnWidthPixels(column, widths[column - 1]);
+    }
+    VeltarSu::module().ArtsuAnzahl = 0;
+    cacheapi::windowLoaded(this);
+    log(QStringLiteral("Form_Load"), QStringLiteral("Ende"));
+}
+
+void FMArtsu::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void FMArtsu::Form_Unload()
+{
+    Module1::FensterPosSpeichern(*this, kWindow);
+}
+
+void FMArtsu::SHGRP_Click()
+{
+    const QString handler = QStringLiteral("SHGRP_Click");
+    log(handler, QStringLiteral("Start"));
+    const QString group = code(*SHGRP);
+    if (group.isEmpty()) {
+        SUGRP->clear();
+        log(handler, QStringLiteral("Ende Abbruch HGRP leer"));
+        return;
+    }
+    fillFromServer(*SUGRP, cacheapi::RoutineLine("d UGRP^VTCLSU(").digits(group).code(")"));
+    log(handler, QStringLiteral("Ende"));
+}
+
+void FMArtsu::SKBEZ_LostFocus()
+{
+    log(QStringLiteral("SKBEZ_LostFocus"), QStringLiteral("Start"));
+    SKBEZ->setText(searchfield::normalised(SKBEZ->text()));
+    log(QStringLiteral("SKBEZ.LostFocus"), QStringLiteral("Ende"));
+}
+
+// Enter looks up the supplier's name; Home opens the supplier search and then looks up the name
+// of the supplier chosen there.
+void FMArtsu::SLNR_KeyUp(int keyCode, int)
+{
+    const QString handler = QStringLiteral("SLNR_KeyUp");
+    log(handler, QStringLiteral("Start"), QString::number(keyCode));
+    if (!SLNR->text().isEmpty() && keyCode == searchfield::Enter) {
+        bool error = false;
+        LBEZ->setText(cacheapi::dbcall(cacheapi::RoutineLine("S P0=$$ASCIANSI^%UML($P($G(^B(FIRMA,\"L\",")
+                                           .digits(SLNR->text())
+                                           .code(",1)),%,2)) W:$F($ZV,\"MSM\") P0"),
+                                       error));
+    }
+    if (keyCode == searchfield::Home) {
+        SLNR->setText(VeltarSu::vt_lnr_su());
+        SLNR_KeyUp(searchfield::Enter, 0);
+    }
+    log(handler, QStringLiteral("Ende"));
+}
+
+void FMArtsu::Suchen_Click()
+{
+    log(QStringLiteral("Suchen_Click"), QStringLiteral("Start/Ende"));
+    SLNR_KeyUp(searchfield::Home, 0);
+}
+
+void FMArtsu::BUSuch_Click()
+{
+    log(QStringLiteral("BUSuch_Click"), QStringLiteral("Start"), {}, 0);
+    VeltarSu::module().ArtsuAnzahl = 0;
+    VeltarSu::getarsu(*this);
+    log(QStringLiteral("BUSuch_Click"), QStringLiteral("Ende"), {}, 0);
+}
+
+// Fetches portions until the row's hit is there or the search is complete. Rows are drawn from
+// the top, but a jump to the end of the list can ask for a row more than one portion ahead.
+void FMArtsu::fetchThrough(int row)
+{
+    if (m_fetching)
+        return;
+    QScopedValueRollback<bool> fetching(m_fetching, true);
+    VeltarSu::Module &m = VeltarSu::module();
+    while (m.ArtsuAnzahl > 0 && m.ArtsuAnzahl < row) {
+        const int before = m.ArtsuAnzahl;
+        VeltarSu::getarsu(*this);
+        if (m.ArtsuAnzahl - before < VeltarSu::kArtsuPortion)
+            break;
+    }
+}
+
+void FMArtsu::ARTSULI_GetData(int row, VirtualRow &cells)
+{
+    log(QStringLiteral("ARTSULI_GetData"), QStringLiteral("Start"), QString::number(row));
+    fetchThrough(row);
+    const VeltarSu::Module &m = VeltarSu::module();
+    const VeltarSu::ArtsuZeile hit = row <= m.ArtsuAnzahl ? m.ArtsuZeilen[row] : VeltarSu::ArtsuZeile();
+    for (int column = 1; column <= kListColumns; ++column)
+        cells.setBackColor(column, row % 2 ? kOddRows : kEvenRows);
+    cells.setText(1, hit.ArtNr);
+    cells.setText(2, hit.Bezeichnung);
+    cells.setText(3, hit.AbtNr);
+    log(QStringLiteral("ARTSULI_GetDatat"), QStringLiteral("Ende"));
+}
+
+void FMArtsu::ARTSULI_DblClick()
+{
+    log(QStringLiteral("ARTSULI_DblClick"), QStringLiteral("Start"), {}, 0);
+    const VeltarSu::Module &m = VeltarSu::module();
+    const int row = ARTSULI->currentRow();
+    if (row >= 1 && row <= m.ArtsuAnzahl) {
+        VeltarSu::module().ArtsuWahl = m.ArtsuZeilen[row].ArtNr;
+        accept();
+    }
+    log(QStringLiteral("ARTSULI_DblClick"), QStringLiteral("Ende"), {}, 0);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// What the search dialogs' input fields share: fields that take a number of characters and show
+// letters in upper case, the spelled-out form of a search text, and a field's key releases and
+// loss of focus reported as the dialogs' handlers expect them.
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+namespace searchfield {
+
+// Search texts are at most this long.
+constexpr int kSearchTextLength = 18;
+
+// The field takes at most `length` characters and shows letters in upper case as they are typed.
+void makeUpperCase(QLineEdit &field, int length);
+// The field takes at most `length` digits.
+void makeDigits(QLineEdit &field, int length);
+
+// A search text as the server's search keys are kept: upper case, ß and the umlauts spelled out
+// (SS, AE, OE, UE), cut to 18 characters.
+QString normalised(const QString &text);
+
+// Key codes of the Windows keyboard that the handlers look at.
+enum KeyCode { Enter = 13, Home = 36 };
+
+// Reports the field's key releases (Windows key code and shift state: 1 Shift, 2 Ctrl, 4 Alt)
+// and its loss of the focus to another control of its window; either function may be empty.
+void watch(QWidget &field, std::function<void(int keyCode, int shift)> keyUp, std::function<void()> lostFocus);
+
+} // namespace searchfield

@@ -1,0 +1,102 @@
+#include "VirtualList.h"
+
+#include "placement/Twips.h"
+
+#include <QHeaderView>
+#include <QTimer>
+
+#include <utility>
+
+VirtualList::VirtualList(int columns, QWidget *parent)
+    : QTableView(parent)
+    , m_model(new VirtualListModel(columns, this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setTabKeyNavigation(false); // Tab moves on to the next control
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(this, &QAbstractItemView::doubleClicked, this, &VirtualList::rowDoubleClicked);
+}
+
+void VirtualList::setRowRequest(VirtualListModel::RowRequest request)
+{
+    m_model->setRowRequest(std::move(request));
+}
+
+void VirtualList::setHeaderText(int column, const QString &text)
+{
+    m_model->setHeaderText(column, text);
+}
+
+void VirtualList::setColumnWidthPixels(int column, int pixels)
+{
+    setColumnWidth(column - 1, pixels);
+}
+
+// Deferred, the change announces the newest count: an older one would show the view rows that no
+// longer exist, and drawing them would ask for hits beyond the end of the search.
+void VirtualList::setRowCount(int rows)
+{
+    m_rows = rows;
+    m_model->limitRows(rows);
+    whenSafe([this] {
+        m_model->setRowCount(m_rows);
+        viewport()->update();
+    });
+}
+
+void VirtualList::redraw()
+{
+    m_model->forget();
+    viewport()->update();
+}
+
+int VirtualList::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void VirtualList::setCurrentRow(int row)
+{
+    whenSafe([this, row] {
+        const QModelIndex index = m_model->index(row - 1, 0);
+        if (index.isValid())
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            selectionModel()->clearCurrentIndex();
+    });
+}
+
+double VirtualList::widthTwips() const
+{
+    return twips::fromPixels(width(), this);
+}
+
+void VirtualList::whenSafe(const std::function<void()> &change)
+{
+    if (!m_model->requesting() && m_deferred.isEmpty()) {
+        change();
+        return;
+    }
+    m_deferred.append(change);
+    if (m_deferred.size() == 1)
+        QTimer::singleShot(0, this, &VirtualList::runDeferred);
+}
+
+// Carries out the deferred changes in their order, unless a row request still runs (a nested
+// event loop inside a request): then it tries again later.
+void VirtualList::runDeferred()
+{
+    if (m_model->requesting()) {
+        QTimer::singleShot(0, this, &VirtualList::runDeferred);
+        return;
+    }
+    const QList<std::function<void()>> changes = std::exchange(m_deferred, {});
+    for (const auto &change : changes)
+        change();
+}

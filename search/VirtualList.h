@@ -1,0 +1,44 @@
+#pragma once
+// A list that holds no data: it asks its window for each row's cells when it draws the row
+// (rows counted from 1, columns from 1). The window sets the row count, makes a row current,
+// asks for a redraw and hears of double-clicks.
+//
+// The window may change the row count or the current row from inside a row request; the list
+// then carries the change out once the request has returned, because a model must not change its
+// rows while the view is asking it for data.
+
+#include "VirtualListModel.h"
+
+#include <QList>
+#include <QTableView>
+
+#include <functional>
+
+class VirtualList : public QTableView {
+    Q_OBJECT
+
+public:
+    VirtualList(int columns, QWidget *parent = nullptr);
+
+    void setRowRequest(VirtualListModel::RowRequest request);
+    void setHeaderText(int column, const QString &text);
+    void setColumnWidthPixels(int column, int pixels);
+    void setRowCount(int rows);
+    void redraw();
+    // The current row from 1; 0 when there is none.
+    int currentRow() const;
+    void setCurrentRow(int row);
+    double widthTwips() const;
+
+signals:
+    void rowDoubleClicked();
+
+private:
+    // Runs the change now, or once the running row request has returned.
+    void whenSafe(const std::function<void()> &change);
+    void runDeferred();
+
+    VirtualListModel *m_model;
+    int m_rows = 0; // the row count last set
+    QList<std::function<void()>> m_deferred;
+};

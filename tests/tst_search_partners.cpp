@@ -1,0 +1,627 @@
+// The supplier and customer searches against the reference server's demo data: the filter lists,
+// searches with and without filters, the 500-row limit, a second search with fewer rows, row
+// texts and colours, the choice by double-click and the close box, the refusal of an empty search
+// text, the normalised search text, the dialogs' geometry and tab order, and failures that leave
+// the dialog usable.
+
+#include "search/FMKnrsu.h"
+#include "search/FMLnrsu.h"
+#include "search/VeltarSu.h"
+#include "search/VirtualList.h"
+#include "placement/Twips.h"
+#include "server/Global.h"
+#include "server/Prompt.h"
+#include "server/Session.h"
+#include "server/Settings.h"
+#include "server/Text.h"
+#include "support/ReferenceServer.h"
+#include "support/ScriptedFactory.h"
+#include "support/ServerCalls.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using VeltarSu::module;
+
+namespace {
+
+using Play = std::function<void(PartnerSearch &)>;
+
+template <typename T>
+T &child(QWidget &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return *found;
+}
+
+// Types the text key by key, letters beyond ASCII too.
+void type(QWidget &field, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, &field, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+int shownRows(const PartnerSearch &dialog)
+{
+    return dialog.list().model()->rowCount();
+}
+
+QComboBox &filterOf(PartnerSearch &dialog)
+{
+    return *dialog.findChild<QComboBox *>();
+}
+
+// Types the search text, picks the filter item whose code is given, fills the postcode field
+// (customers) and presses the search button.
+void search(PartnerSearch &dialog, const QString &text, const QString &code = {}, const QString &postcode = {})
+{
+    child<QLineEdit>(dialog, "SKBEZ").setText(text);
+    QComboBox &filter = filterOf(dialog);
+    filter.setCurrentIndex(code.isEmpty() ? 0 : filter.findText(code + QStringLiteral(" |"), Qt::MatchStartsWith));
+    if (auto *plz = dialog.findChild<QLineEdit *>(QStringLiteral("PLZ")))
+        plz->setText(postcode);
+    child<QPushButton>(dialog, "BUSuch").click();
+}
+
+const QVector<VeltarSu::SuchZeile> &storeOf(const QString &window)
+{
+    return window == QLatin1String("FMLnrsu") ? module().LnrsuZeilen : module().KnrsuZeilen;
+}
+
+} // namespace
+
+class TestSearchPartners : public QObject {
+    Q_OBJECT
+
+    testsupport::ReferenceServer m_server;
+    QTemporaryDir m_logDir;
+    QList<prompt::Message> m_boxes;
+
+    // Opens the window's search through its opener; `play` acts in it, then it is closed unless
+    // the play closed it. Returns what the opener returned.
+    QString run(const QString &window, const Play &play);
+    QStringList logLines() const;
+    QList<QStringList> serverRows(const QStringList &arguments);
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void filterLists_data();
+    void filterLists();
+    void supplierSearch_data();
+    void supplierSearch();
+    void customerSearch_data();
+    void customerSearch();
+    void moreThan500ShowsTheFirst500();
+    void secondSearchWithFewerRows();
+    void rowsShowTheirFieldsInColour();
+    void doubleClickOnRow3ChoosesIt_data();
+    void doubleClickOnRow3ChoosesIt();
+    void closeBoxChoosesNothing();
+    void emptySearchTextIsRefused_data();
+    void emptySearchTextIsRefused();
+    void searchTextIsNormalised_data();
+    void searchTextIsNormalised();
+    void geometryAndColumns_data();
+    void geometryAndColumns();
+    void tabOrder_data();
+    void tabOrder();
+    void failuresLeaveTheDialogUsable_data();
+    void failuresLeaveTheDialogUsable();
+};
+
+void TestSearchPartners::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    qputenv("TEMP", m_logDir.path().toLocal8Bit());
+    qputenv("VELTAR_LOG", "255");
+    QCoreApplication::setApplicationName(QStringLiteral("veltar-test"));
+}
+
+void TestSearchPartners::init()
+{
+    global::reset();
+    cacheapi::resetHooks();
+    cacheapi::hooks().wait = [](int) {};
+    auto &g = global::session();
+    g.ConnString = m_server.connString();
+    g.Firma = QStringLiteral("1");
+    g.Filiale = QStringLiteral("0");
+    g.PersonalCode = QStringLiteral("ADM");
+    g.Standort = QStringLiteral("01");
+    module() = VeltarSu::Module();
+    m_boxes.clear();
+    prompt::setResponder([this](const prompt::Message &m) {
+        m_boxes << m;
+        return prompt::Answer::Ok;
+    });
+    QFile::remove(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
+}
+
+void TestSearchPartners::cleanup()
+{
+    prompt::setPlayer({});
+    prompt::setResponder({});
+}
+
+void TestSearchPartners::cleanupTestCase()
+{
+    cacheapi::SitzungTrennen();
+    global::reset();
+    m_server.stop();
+}
+
+QString TestSearchPartners::run(const QString &window, const Play &play)
+{
+    prompt::setPlayer([play](QDialog &dialog) {
+        auto *search = qobject_cast<PartnerSearch *>(&dialog);
+        if (search && QTest::qWaitForWindowExposed(search))
+            play(*search);
+        if (dialog.isVisible())
+            dialog.close();
+    });
+    return window == QLatin1String("FMLnrsu") ? VeltarSu::vt_lnr_su() : VeltarSu::vt_knr_su();
+}
+
+QStringList TestSearchPartners::logLines() const
+{
+    QFile file(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &line : lines)
+        line = line.mid(1, line.size() - 2).section(QLatin1Char(';'), 1); // without quotes and time stamp
+    return lines;
+}
+
+// The rows KkrSuche delivers for the arguments, asked on a session of its own.
+QList<QStringList> TestSearchPartners::serverRows(const QStringList &arguments)
+{
+    auto session = testsupport::connectedSession(m_server.connString());
+    if (!session)
+        return {};
+    return testsupport::queryRows(*session, QStringLiteral("VT.Windows"), QStringLiteral("KkrSuche"), arguments, 5);
+}
+
+void TestSearchPartners::filterLists_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("collective accounts") << "FMLnrsu"
+                                         << QStringList{"", "12 | Lieferanten Inland", "13 | Lieferanten EU",
+                                                        "14 | Lieferanten Drittländer"};
+    QTest::newRow("active customer groups") << "FMKnrsu"
+                                            << QStringList{"", "EH | Einzelhandel", "GA | Gastronomie",
+                                                           "GH | Großhandel", "P | Privatkunden"};
+}
+
+void TestSearchPartners::filterLists()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, items);
+    QStringList shown;
+    run(window, [&](PartnerSearch &dialog) {
+        QComboBox &filter = filterOf(dialog);
+        for (int i = 0; i < filter.count(); ++i)
+            shown << filter.itemText(i);
+        QCOMPARE(filter.currentText(), QString());
+        QCOMPARE(shownRows(dialog), 0);
+    });
+    QCOMPARE(shown, items);
+    QVERIFY(m_boxes.isEmpty());
+    QCOMPARE(global::session().BusyCount, 0);
+    const QStringList log = logLines();
+    QVERIFY(log.contains(window + QStringLiteral(".Form_Load;Start;;40")));
+    QVERIFY(log.contains(window + QStringLiteral(".Form_Load;Ende;;40")));
+}
+
+void TestSearchPartners::supplierSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<int>("count");
+    QTest::newRow("E, account 12") << "E" << "12" << 475;
+    QTest::newRow("E, account 13") << "E" << "13" << 48;
+    QTest::newRow("E, account 14") << "E" << "14" << 53;
+    QTest::newRow("JAEGER, every account") << "JAEGER" << "" << 6;
+    QTest::newRow("JAEGER, account 12") << "JAEGER" << "12" << 5;
+    QTest::newRow("JAEGER, account 13") << "JAEGER" << "13" << 1;
+    QTest::newRow("JAEGER, account 14") << "JAEGER" << "14" << 0;
+    QTest::newRow("WEBER, account 14") << "WEBER" << "14" << 1;
+}
+
+void TestSearchPartners::supplierSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, account);
+    QFETCH(int, count);
+    int rows = -1;
+    run(QStringLiteral("FMLnrsu"), [&](PartnerSearch &dialog) {
+        search(dialog, text, account);
+        rows = shownRows(dialog);
+    });
+    QCOMPARE(rows, count);
+    for (int i = 1; i <= count; ++i)
+        QVERIFY2(module().LnrsuZeilen[i].KBez.contains(text), qPrintable(module().LnrsuZeilen[i].KBez));
+    QVERIFY(module().LnrsuZeilen[count + 1].Nr.isEmpty());
+    QVERIFY(m_boxes.isEmpty());
+    QCOMPARE(global::session().BusyCount, 0);
+    if (account == QLatin1String("13") && text == QLatin1String("JAEGER")) {
+        QCOMPARE(module().LnrsuZeilen[1].Nr, QStringLiteral("98922"));
+        QCOMPARE(module().LnrsuZeilen[1].KBez, QStringLiteral("JAEGER VERPACKUNGE"));
+    }
+}
+
+void TestSearchPartners::customerSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("postcode");
+    QTest::addColumn<int>("count");
+    // Every short name of a customer holds a blank, so a single blank finds them all.
+    QTest::newRow("all") << " " << "" << "" << 48;
+    QTest::newRow("group with two letters") << " " << "GH" << "" << 11;
+    QTest::newRow("group EH") << " " << "EH" << "" << 10;
+    QTest::newRow("group with one letter") << " " << "P" << "" << 11;
+    QTest::newRow("postcode 80") << " " << "" << "80" << 12;
+    QTest::newRow("postcode 8") << " " << "" << "8" << 38;
+    QTest::newRow("group GA, postcode 80") << " " << "GA" << "80" << 4;
+    QTest::newRow("group P, postcode 8") << " " << "P" << "8" << 9;
+    QTest::newRow("group EH, postcode 80") << " " << "EH" << "80" << 1;
+    QTest::newRow("GASTHOF") << "GASTHOF" << "" << "" << 4;
+    QTest::newRow("BISTRO") << "BISTRO" << "" << "" << 4;
+}
+
+void TestSearchPartners::customerSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, group);
+    QFETCH(QString, postcode);
+    QFETCH(int, count);
+    int rows = -1;
+    const QString chosen = run(QStringLiteral("FMKnrsu"), [&](PartnerSearch &dialog) {
+        search(dialog, text, group, postcode);
+        rows = shownRows(dialog);
+    });
+    QCOMPARE(rows, count);
+    QCOMPARE(chosen, QString());
+    const QList<QStringList> expected = serverRows({"1", "K", text, group, postcode});
+    QCOMPARE(expected.size(), count);
+    for (int i = 1; i <= count; ++i) {
+        QCOMPARE(module().KnrsuZeilen[i].Nr, expected[i - 1][0]);
+        QVERIFY(postcode.isEmpty() || module().KnrsuZeilen[i].Plz.startsWith(postcode));
+    }
+    QVERIFY(module().LnrsuZeilen[1].Nr.isEmpty()); // the supplier store is not touched
+    QVERIFY(m_boxes.isEmpty());
+    const QStringList log = logLines();
+    QVERIFY(log.contains(QStringLiteral("VeltarSU.getknrsu;Start;;0")));
+    QVERIFY(log.contains(QStringLiteral("VeltarSU.getknrsu;Ende;;0")));
+    QVERIFY(log.contains(QStringLiteral("FMKnrsu.BUSuch_Click;Ende;;40")));
+}
+
+void TestSearchPartners::moreThan500ShowsTheFirst500()
+{
+    int rows = -1;
+    run(QStringLiteral("FMLnrsu"), [&](PartnerSearch &dialog) {
+        search(dialog, QStringLiteral("E"));
+        rows = shownRows(dialog);
+    });
+    QCOMPARE(rows, 500);
+    const QList<QStringList> delivered = serverRows({"1", "L", "E", ""});
+    QCOMPARE(delivered.size(), 576);
+    for (int i = 1; i <= 500; ++i) {
+        const VeltarSu::SuchZeile &row = module().LnrsuZeilen[i];
+        const QStringList &server = delivered[i - 1];
+        QCOMPARE(row.Nr, server[0]);
+        QCOMPARE(row.KBez, server[1]);
+        QCOMPARE(row.Name, cacheapi::umwandeln(server[2], QStringLiteral("VELTAR"), false));
+        QCOMPARE(row.Plz, server[3]);
+        QCOMPARE(row.Strasse, cacheapi::umwandeln(server[4], QStringLiteral("VELTAR"), false));
+    }
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void TestSearchPartners::secondSearchWithFewerRows()
+{
+    QList<int> rows;
+    QString seventh;
+    run(QStringLiteral("FMLnrsu"), [&](PartnerSearch &dialog) {
+        search(dialog, QStringLiteral("E"));
+        rows << shownRows(dialog);
+        seventh = module().LnrsuZeilen[7].Nr;
+        search(dialog, QStringLiteral("JAEGER"));
+        rows << shownRows(dialog);
+    });
+    QCOMPARE(rows, (QList<int>{500, 6}));
+    QVERIFY(module().LnrsuZeilen[6].KBez.contains(QStringLiteral("JAEGER")));
+    QCOMPARE(module().LnrsuZeilen[7].Nr, seventh); // kept from the first search, never shown
+    QVERIFY(!seventh.isEmpty());
+}
+
+void TestSearchPartners::rowsShowTheirFieldsInColour()
+{
+    QList<QVariant> cells[3];
+    run(QStringLiteral("FMLnrsu"), [&](PartnerSearch &dialog) {
+        search(dialog, QStringLiteral("JAEGER"));
+        const QAbstractItemModel &model = *dialog.list().model();
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                cells[row] << model.data(model.index(row, column), Qt::DisplayRole);
+                cells[2] << model.data(model.index(row, column), Qt::BackgroundRole);
+            }
+        }
+    });
+    for (int row = 1; row <= 2; ++row) {
+        const VeltarSu::SuchZeile &z = module().LnrsuZeilen[row];
+        const QList<QVariant> expected{z.Nr, z.KBez, z.Name, z.Plz, z.Strasse, QString()};
+        QCOMPARE(cells[row - 1], expected);
+    }
+    QVERIFY(module().LnrsuZeilen[1].Name.startsWith(QStringLiteral("Jäger"))); // shown in display form
+    for (int i = 0; i < 12; ++i) {
+        const QColor expected = i < 6 ? QColor(255, 255, 180) : QColor(255, 255, 255);
+        QCOMPARE(cells[2][i].value<QBrush>().color(), expected);
+    }
+    QVERIFY(logLines().contains(QStringLiteral("FMLnrsu.LNRSULI_GetData;Start;2;40")));
+}
+
+void TestSearchPartners::doubleClickOnRow3ChoosesIt_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("supplier") << "FMLnrsu" << "JAEGER" << "LNRSULI";
+    QTest::newRow("customer") << "FMKnrsu" << "GASTHOF" << "KNRSULI";
+}
+
+void TestSearchPartners::doubleClickOnRow3ChoosesIt()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, text);
+    QFETCH(QString, list);
+    bool closed = false;
+    const QString chosen = run(window, [&](PartnerSearch &dialog) {
+        search(dialog, text);
+        VirtualList &view = dialog.list();
+        const QRect cell = view.visualRect(view.model()->index(2, 1));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+        closed = !dialog.isVisible();
+    });
+    QVERIFY(closed);
+    QCOMPARE(chosen, storeOf(window)[3].Nr);
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY(logLines().contains(window + QLatin1Char('.') + list + QStringLiteral("_DblClick;Ende;") + chosen
+                                + QStringLiteral(";40")));
+    QVERIFY(!settings::read(QStringLiteral("RazodorOD"), QStringLiteral("Windowpos"), window).isEmpty());
+}
+
+void TestSearchPartners::closeBoxChoosesNothing()
+{
+    module().LnrsuWahl = QStringLiteral("10173"); // a choice of an earlier opening is forgotten
+    const QString chosen = run(QStringLiteral("FMLnrsu"), [&](PartnerSearch &dialog) {
+        search(dialog, QStringLiteral("JAEGER"));
+        dialog.list().setCurrentRow(3);
+        dialog.close();
+    });
+    QCOMPARE(chosen, QString());
+    QCOMPARE(module().LnrsuWahl, QString());
+    const QStringList log = logLines();
+    QCOMPARE(log.first(), QStringLiteral("VeltarSU.vt_lnr_su;Start;;0"));
+    QCOMPARE(log.last(), QStringLiteral("VeltarSU.vt_lnr_su;Ende;;0"));
+}
+
+void TestSearchPartners::emptySearchTextIsRefused_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("supplier") << "FMLnrsu" << "Ende Abbruch Suchbegriff zu kurz";
+    QTest::newRow("customer") << "FMKnrsu" << "Ende Abbruch Suchbegriff zu Kurz";
+}
+
+void TestSearchPartners::emptySearchTextIsRefused()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, refusal);
+    QList<int> rows;
+    run(window, [&](PartnerSearch &dialog) {
+        search(dialog, QStringLiteral("E"));
+        rows << shownRows(dialog);
+        search(dialog, QString());
+        rows << shownRows(dialog);
+    });
+    QCOMPARE(rows.last(), rows.first());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].title, QStringLiteral("Fehler: Suchbegriffseingabe"));
+    QCOMPARE(m_boxes[0].text, QStringLiteral("Der Suchbegriff muss mindestens 1 Zeichen Lang sein"));
+    QCOMPARE(m_boxes[0].icon, prompt::Icon::None);
+    QCOMPARE(m_boxes[0].buttons, prompt::Buttons::Ok);
+    const QStringList log = logLines();
+    const QString query = window == QLatin1String("FMLnrsu") ? QStringLiteral("getlnrsu") : QStringLiteral("getknrsu");
+    QCOMPARE(log.filter(QStringLiteral("VeltarSU.") + query + QStringLiteral(";Start")).size(), 1); // the first search only
+    QVERIFY(log.contains(window + QStringLiteral(".BUSuch_Click;") + refusal + QStringLiteral(";;40")));
+}
+
+void TestSearchPartners::searchTextIsNormalised_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("whileTyping");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("log");
+    const QStringList supplierLeft{"FMLnrsu.SKBEZ_LostFocus;Start/Ende;;40"};
+    const QStringList customerLeft{"FMKnrsu.SKBEZ_LostFocus;Start;;40", "FMKnrsu.SKBEZ_LostFocus;Ende;;40"};
+    QTest::newRow("supplier, umlaut, focus moved on") << "FMLnrsu" << false << "jäger" << "JÄGER" << "JAEGER" << supplierLeft;
+    QTest::newRow("supplier, Enter") << "FMLnrsu" << true << "müller" << "MÜLLER" << "MUELLER" << supplierLeft;
+    QTest::newRow("grows beyond 18 and is cut") << "FMLnrsu" << false << "ßßßßßßßßßß" << "ßßßßßßßßßß"
+                                                << "SSSSSSSSSSSSSSSSSS"
+                                                << supplierLeft;
+    QTest::newRow("customer, focus moved on") << "FMKnrsu" << false << "bäcker öl" << "BÄCKER ÖL" << "BAECKER OEL" << customerLeft;
+    QTest::newRow("customer, Enter") << "FMKnrsu" << true << "grüß" << "GRÜß" << "GRUESS"
+                                     << (QStringList{"FMKnrsu.SKBEZ_KeyUp;Start/Ende;13;40"} + customerLeft);
+}
+
+void TestSearchPartners::searchTextIsNormalised()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, enter);
+    QFETCH(QString, typed);
+    QFETCH(QString, whileTyping);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, log);
+    QString typedShown;
+    QString left;
+    run(window, [&](PartnerSearch &dialog) {
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit &field = child<QLineEdit>(dialog, "SKBEZ");
+        field.setFocus();
+        type(field, typed);
+        typedShown = field.text();
+        QFile::remove(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
+        if (enter)
+            QTest::keyRelease(&field, Qt::Key_Return);
+        else
+            filterOf(dialog).setFocus(Qt::TabFocusReason);
+        left = field.text();
+    });
+    QCOMPARE(typedShown, whileTyping);
+    QCOMPARE(left, shown);
+    QCOMPARE(logLines().mid(0, log.size()), log);
+}
+
+void TestSearchPartners::geometryAndColumns_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("insideHeight");
+    QTest::addColumn<QString>("column1");
+    QTest::newRow("supplier") << "FMLnrsu" << "Suche nach Lieferant" << 5745 << "Lieferant.Nr.";
+    QTest::newRow("customer") << "FMKnrsu" << "Suche nach Kunden" << 5700 << "KundenNr.";
+}
+
+void TestSearchPartners::geometryAndColumns()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(int, insideHeight);
+    QFETCH(QString, column1);
+    QCOMPARE(twips::perPixel(), 15.0);
+    run(window, [&](PartnerSearch &dialog) {
+        QCOMPARE(dialog.windowTitle(), caption);
+        QCOMPARE(dialog.size(), QSize(510, insideHeight / 15));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        VirtualList &list = dialog.list();
+        QCOMPARE(list.geometry(), QRect(8, 40, 497, 337));
+        QCOMPARE(child<QPushButton>(dialog, "BUSuch").geometry(), QRect(432, 8, 73, 25));
+        QVERIFY(child<QPushButton>(dialog, "BUSuch").isDefault());
+        QStringList headers;
+        QList<int> widths;
+        for (int column = 0; column < 6; ++column) {
+            headers << list.model()->headerData(column, Qt::Horizontal).toString();
+            widths << list.columnWidth(column);
+        }
+        QCOMPARE(headers, (QStringList{column1, "K Bezeichnung", "Name", "PLZ", "Straße", ""}));
+        QCOMPARE(widths.mid(0, 5), (QList<int>{40, 99, 149, 40, 219}));
+    });
+}
+
+void TestSearchPartners::tabOrder_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("supplier") << "FMLnrsu" << QStringList{"SSKTOK", "BUSuch", "LNRSULI", "SKBEZ"};
+    QTest::newRow("customer") << "FMKnrsu" << QStringList{"PLZ", "SKGRP", "KNRSULI", "BUSuch", "SKBEZ"};
+}
+
+void TestSearchPartners::tabOrder()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, order);
+    QStringList visited;
+    QString first;
+    run(window, [&](PartnerSearch &dialog) {
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        first = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+    });
+    QCOMPARE(first, QStringLiteral("SKBEZ")); // the dialog's painting puts the focus there
+    QCOMPARE(visited, order);
+    QVERIFY(logLines().contains(window + QStringLiteral(".Form_Paint;Start/Ende;;40")));
+}
+
+void TestSearchPartners::failuresLeaveTheDialogUsable_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("loadFailure");
+    QTest::addColumn<QString>("searchFailure");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("supplier") << "FMLnrsu" << QStringList{}
+                              << "FMLnrsu.Form_Load Lieferantensuche: Lieferantenarten"
+                              << "VeltarSu.getlnrsu Suche Lieferantennummer"
+                              << QStringList{"FMLnrsu.Form_Load;Ende mit Fehler;;40", "VeltarSU.getlnrsu;Ende mit Fehler;;0"};
+    QTest::newRow("customer") << "FMKnrsu" << QStringList{""} << "FMKnrsu.Form_Load Kundengruppen für Kundensuche"
+                              << "VeltarSu getknrsu Kundennummer Suche"
+                              << QStringList{"VeltarSU.getknrsu;Ende mit Fehler;;0"};
+}
+
+// The first search runs on the real server; the dialog then loses it to a session whose queries
+// all fail, first while loading (a second opening), then while searching.
+void TestSearchPartners::failuresLeaveTheDialogUsable()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, items);
+    QFETCH(QString, loadFailure);
+    QFETCH(QString, searchFailure);
+    QFETCH(QStringList, log);
+    testsupport::ScriptedServer failing;
+    failing.connectOthers = true;
+    QList<int> rows;
+    run(window, [&](PartnerSearch &dialog) {
+        search(dialog, QStringLiteral("GASTHOF"));
+        rows << shownRows(dialog);
+        cacheapi::SitzungTrennen();
+        cacheapi::hooks().makeFactory = failing.maker();
+        search(dialog, QStringLiteral("JAEGER"));
+        rows << shownRows(dialog);
+        QVERIFY(!QApplication::overrideCursor());
+    });
+    QCOMPARE(rows[1], rows[0]); // the list keeps its rows
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes[0].text.startsWith(QStringLiteral("Vorgang: ") + searchFailure), qPrintable(m_boxes[0].text));
+    QStringList loaded;
+    run(window, [&](PartnerSearch &dialog) {
+        QComboBox &filter = filterOf(dialog);
+        for (int i = 0; i < filter.count(); ++i)
+            loaded << filter.itemText(i);
+    });
+    QCOMPARE(loaded, items);
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY2(m_boxes[1].text.startsWith(QStringLiteral("Vorgang: ") + loadFailure), qPrintable(m_boxes[1].text));
+    const QStringList lines = logLines();
+    for (const QString &line : log)
+        QVERIFY2(lines.contains(line), qPrintable(line));
+    QCOMPARE(lines.filter(QStringLiteral(".Form_Load;Ende mit Fehler")).size(), log.size() - 1);
+}
+
+QTEST_MAIN(TestSearchPartners)
+#include "tst_search_partners.moc"
