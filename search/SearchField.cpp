@@ -3,6 +3,7 @@
 #include "server/Text.h"
 
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>

@@ -6,7 +6,9 @@
 #include "server/Global.h"
 #include "server/Prompt.h"
 #include "server/Session.h"
+#include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"
+#include "support/ServerCalls.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,10 +22,10 @@ class TestDbCall : public QObject {
     Q_OBJECT
 
     testsupport::ReferenceServer m_server;
-    QTemporaryDir m_logDir;
+    testsupport::ProgramLog m_log;
     QList<prompt::Message> m_boxes;
 
-    QStringList logLines() const;
+    QStringList logLines() const { return m_log.entries(); }
     QString call(const RoutineLine &line)
     {
         bool error = false;
@@ -55,28 +57,17 @@ void TestDbCall::initTestCase()
 {
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
-    qputenv("TEMP", m_logDir.path().toLocal8Bit());
-    qputenv("VELTAR_LOG", "255");
-    QCoreApplication::setApplicationName(QStringLiteral("veltar-test"));
 }
 
 void TestDbCall::init()
 {
-    global::reset();
-    resetHooks();
-    hooks().wait = [](int) {};
-    auto &g = global::session();
-    g.ConnString = m_server.connString();
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
-    g.PersonalCode = QStringLiteral("ADM");
-    g.Standort = QStringLiteral("02");
+    testsupport::clerkSession(m_server.connString(), QStringLiteral("02"));
     m_boxes.clear();
     prompt::setResponder([this](const prompt::Message &m) {
         m_boxes << m;
         return prompt::Answer::Ok;
     });
-    QFile::remove(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
+    m_log.clear();
 }
 
 void TestDbCall::cleanupTestCase()
@@ -85,17 +76,6 @@ void TestDbCall::cleanupTestCase()
     SitzungTrennen();
     global::reset();
     m_server.stop();
-}
-
-QStringList TestDbCall::logLines() const
-{
-    QFile file(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString &line : lines)
-        line = line.mid(1, line.size() - 2).section(QLatin1Char(';'), 1); // without quotes and time stamp
-    return lines;
 }
 
 void TestDbCall::answerAndUntouchedErrorFlag()
@@ -124,13 +104,11 @@ void TestDbCall::failingLineIsReportedAndLogged()
                                   + description + QStringLiteral("\r\n\r\n"));
     const QStringList log = logLines();
     QCOMPARE(log.size(), 2);
-    QFile file(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString raw = QString::fromUtf8(file.readLine());
+    const QString raw = m_log.lines().value(0);
     QVERIFY2(QRegularExpression(QStringLiteral("^\"\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3};cacheapi"))
                  .match(raw).hasMatch(),
              qPrintable(raw));
-    QVERIFY(raw.endsWith(QStringLiteral("\"\n")));
+    QVERIFY(raw.endsWith(QLatin1Char('"')));
     QCOMPARE(log[0], QStringLiteral("cacheapi.CacheFehlermeldung;") + QString(operation).replace(QStringLiteral("\r\n"), QStringLiteral("\\n"))
                          + QStringLiteral(";Fehler #150373210 ")
                          + description + QStringLiteral(";0"));

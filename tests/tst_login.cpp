@@ -13,6 +13,7 @@
 #include "server/Session.h"
 #include "server/Settings.h"
 #include "server/TcpFactory.h"
+#include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -118,7 +119,7 @@ class TestLogin : public QObject {
     Q_OBJECT
 
     testsupport::ReferenceServer m_server;
-    QTemporaryDir m_logDir;
+    testsupport::ProgramLog m_log;
     QStringList m_boxes;  // "title|text" of every message box
     QStringList m_lines;  // routine lines sent through the login's session
     QStringList m_played; // captions of the dialogs run modally
@@ -131,7 +132,7 @@ class TestLogin : public QObject {
     void loadLoginWindow();
     void chooseLocation(const QString &code);
     QString sessionValue(const QString &line);
-    QStringList logLines() const;
+    QStringList logLines() const { return m_log.entries(); }
     void logIn(FMPass &login, const QString &password);
     void makeStandard(FMServer &list, int row);
     void playFirstRun(QDialog &dialog);
@@ -170,9 +171,6 @@ void TestLogin::initTestCase()
 {
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
-    qputenv("TEMP", m_logDir.path().toLocal8Bit());
-    qputenv("VELTAR_LOG", "255");
-    QCoreApplication::setApplicationName(QStringLiteral("veltar-test"));
     QApplication::setQuitOnLastWindowClosed(false);
     // Persons that break one rule each: AKTIV in lower case, no department, no base record.
     auto session = testsupport::connectedSession(m_server.connString());
@@ -208,7 +206,7 @@ void TestLogin::init()
     qunsetenv("COMPUTERNAME");
     QFile::remove(settings::fileName(kLogin));
     QFile::remove(settings::fileName(QStringLiteral("RazodorOD")));
-    QFile::remove(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
+    m_log.clear();
 }
 
 void TestLogin::cleanup()
@@ -265,17 +263,6 @@ void TestLogin::chooseLocation(const QString &code)
 QString TestLogin::sessionValue(const QString &line)
 {
     return testsupport::xecute(*global::session().Factory, line);
-}
-
-QStringList TestLogin::logLines() const
-{
-    QFile file(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString &line : lines)
-        line = line.mid(1, line.size() - 2).section(QLatin1Char(';'), 1); // without quotes and time stamp
-    return lines;
 }
 
 // The user types the password and presses "Anmelden", once the window's activation is over.

@@ -13,6 +13,7 @@
 #include "server/Session.h"
 #include "server/Settings.h"
 #include "server/TcpFactory.h"
+#include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -168,14 +169,14 @@ class TestSearchArticles : public QObject {
     Q_OBJECT
 
     testsupport::ReferenceServer m_server;
-    QTemporaryDir m_logDir;
+    testsupport::ProgramLog m_log;
     QList<prompt::Message> m_boxes;
     Record m_record;
 
     // Opens the article search through vt_ar_su; `article` acts in it and `supplier` in a supplier
     // search opened from it. Each dialog is closed afterwards unless the play closed it.
     QString run(const std::function<void(FMArtsu &)> &article, const std::function<void(FMLnrsu &)> &supplier = {});
-    QStringList logLines() const;
+    QStringList logLines() const { return m_log.entries(); }
     // Runs a line on a session of its own (articles made for a test and removed after it).
     void xecute(const QString &line);
 
@@ -207,23 +208,12 @@ void TestSearchArticles::initTestCase()
 {
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
-    qputenv("TEMP", m_logDir.path().toLocal8Bit());
-    qputenv("VELTAR_LOG", "255");
-    QCoreApplication::setApplicationName(QStringLiteral("veltar-test"));
 }
 
 void TestSearchArticles::init()
 {
-    global::reset();
-    cacheapi::resetHooks();
-    cacheapi::hooks().wait = [](int) {};
+    testsupport::clerkSession(m_server.connString());
     cacheapi::hooks().makeFactory = [this] { return std::make_unique<RecordingFactory>(m_record); };
-    auto &g = global::session();
-    g.ConnString = m_server.connString();
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
-    g.PersonalCode = QStringLiteral("ADM");
-    g.Standort = QStringLiteral("01");
     module() = VeltarSu::Module();
     m_record = Record();
     m_boxes.clear();
@@ -231,7 +221,7 @@ void TestSearchArticles::init()
         m_boxes << m;
         return prompt::Answer::Ok;
     });
-    QFile::remove(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
+    m_log.clear();
 }
 
 void TestSearchArticles::cleanup()
@@ -260,17 +250,6 @@ QString TestSearchArticles::run(const std::function<void(FMArtsu &)> &article,
             dialog.close();
     });
     return VeltarSu::vt_ar_su();
-}
-
-QStringList TestSearchArticles::logLines() const
-{
-    QFile file(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString &line : lines)
-        line = line.mid(1, line.size() - 2).section(QLatin1Char(';'), 1); // without quotes and time stamp
-    return lines;
 }
 
 void TestSearchArticles::xecute(const QString &line)

@@ -14,6 +14,7 @@
 #include "server/Session.h"
 #include "server/Settings.h"
 #include "server/Text.h"
+#include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"
 #include "support/ScriptedFactory.h"
 #include "support/ServerCalls.h"
@@ -83,13 +84,13 @@ class TestSearchPartners : public QObject {
     Q_OBJECT
 
     testsupport::ReferenceServer m_server;
-    QTemporaryDir m_logDir;
+    testsupport::ProgramLog m_log;
     QList<prompt::Message> m_boxes;
 
     // Opens the window's search through its opener; `play` acts in it, then it is closed unless
     // the play closed it. Returns what the opener returned.
     QString run(const QString &window, const Play &play);
-    QStringList logLines() const;
+    QStringList logLines() const { return m_log.entries(); }
     QList<QStringList> serverRows(const QStringList &arguments);
 
 private slots:
@@ -126,29 +127,18 @@ void TestSearchPartners::initTestCase()
 {
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
-    qputenv("TEMP", m_logDir.path().toLocal8Bit());
-    qputenv("VELTAR_LOG", "255");
-    QCoreApplication::setApplicationName(QStringLiteral("veltar-test"));
 }
 
 void TestSearchPartners::init()
 {
-    global::reset();
-    cacheapi::resetHooks();
-    cacheapi::hooks().wait = [](int) {};
-    auto &g = global::session();
-    g.ConnString = m_server.connString();
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
-    g.PersonalCode = QStringLiteral("ADM");
-    g.Standort = QStringLiteral("01");
+    testsupport::clerkSession(m_server.connString());
     module() = VeltarSu::Module();
     m_boxes.clear();
     prompt::setResponder([this](const prompt::Message &m) {
         m_boxes << m;
         return prompt::Answer::Ok;
     });
-    QFile::remove(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
+    m_log.clear();
 }
 
 void TestSearchPartners::cleanup()
@@ -174,17 +164,6 @@ QString TestSearchPartners::run(const QString &window, const Play &play)
             dialog.close();
     });
     return window == QLatin1String("FMLnrsu") ? VeltarSu::vt_lnr_su() : VeltarSu::vt_knr_su();
-}
-
-QStringList TestSearchPartners::logLines() const
-{
-    QFile file(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString &line : lines)
-        line = line.mid(1, line.size() - 2).section(QLatin1Char(';'), 1); // without quotes and time stamp
-    return lines;
 }
 
 // The rows KkrSuche delivers for the arguments, asked on a session of its own.
@@ -491,7 +470,7 @@ void TestSearchPartners::searchTextIsNormalised()
         field.setFocus();
         type(field, typed);
         typedShown = field.text();
-        QFile::remove(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
+        m_log.clear();
         if (enter)
             QTest::keyRelease(&field, Qt::Key_Return);
         else

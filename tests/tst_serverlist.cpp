@@ -9,6 +9,7 @@
 #include "server/Prompt.h"
 #include "server/Session.h"
 #include "server/Settings.h"
+#include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -40,7 +41,7 @@ class TestServerList : public QObject {
     Q_OBJECT
 
     testsupport::ReferenceServer m_server;
-    QTemporaryDir m_logDir;
+    testsupport::ProgramLog m_log;
     QList<prompt::Message> m_boxes;
     QList<prompt::Answer> m_answers; // answers to the next boxes; Ok when used up
 
@@ -49,7 +50,7 @@ class TestServerList : public QObject {
     QPushButton &editButton() { return *list().findChild<QPushButton *>(QString(), Qt::FindChildrenRecursively); }
     QString port() const { return QString::number(m_server.port()); }
     QList<QLineEdit *> editable() { return {list().BFIRMA, list().BFIL, list().BSERVERIP, list().BPORT, list().BNAMESPACE}; }
-    QStringList logLines() const;
+    QStringList logLines() const { return m_log.entries(); }
     QStringList lastLog(int count) const { return logLines().mid(logLines().size() - count); }
     QStringList rows();
     void clickRow(int row, Qt::MouseButton button = Qt::LeftButton);
@@ -87,10 +88,7 @@ void TestServerList::initTestCase()
 {
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
-    qputenv("TEMP", m_logDir.path().toLocal8Bit());
-    qputenv("VELTAR_LOG", "255");
     qputenv("CLIENTNAME", "KASSE1");
-    QCoreApplication::setApplicationName(QStringLiteral("veltar-test"));
 }
 
 void TestServerList::init()
@@ -111,7 +109,7 @@ void TestServerList::init()
         return m_answers.isEmpty() ? prompt::Answer::Ok : m_answers.takeFirst();
     });
     QFile::remove(settings::fileName(kLogin));
-    QFile::remove(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
+    m_log.clear();
 }
 
 void TestServerList::cleanup()
@@ -127,17 +125,6 @@ void TestServerList::cleanupTestCase()
     resetHooks();
     global::reset();
     m_server.stop();
-}
-
-QStringList TestServerList::logLines() const
-{
-    QFile file(m_logDir.filePath(QStringLiteral("veltar-test.nlt")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString &line : lines)
-        line = line.mid(1, line.size() - 2).section(QLatin1Char(';'), 1); // without quotes and time stamp
-    return lines;
 }
 
 // The list as the user sees it: "Nr Name" per row.

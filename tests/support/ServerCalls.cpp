@@ -1,5 +1,8 @@
 #include "ServerCalls.h"
 
+#include "server/Global.h"
+#include "server/Session.h"
+
 #include <QtTest>
 
 namespace testsupport {
@@ -10,6 +13,19 @@ std::unique_ptr<server::TcpFactory> connectedSession(const QString &connString)
     if (!factory->connect(connString))
         qWarning("connect to %s failed: %s", qPrintable(connString), qPrintable(factory->connectError()));
     return factory;
+}
+
+void clerkSession(const QString &connString, const QString &standort)
+{
+    global::reset();
+    cacheapi::resetHooks();
+    cacheapi::hooks().wait = [](int) {};
+    global::Session &g = global::session();
+    g.ConnString = connString;
+    g.Firma = QStringLiteral("1");
+    g.Filiale = QStringLiteral("0");
+    g.PersonalCode = QStringLiteral("ADM");
+    g.Standort = standort;
 }
 
 QString xecute(server::Factory &factory, const QString &line)
