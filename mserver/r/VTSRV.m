@@ -21,7 +21,8 @@ start ; listener entry: mumps -run start^VTSRV address port
 wait(dev,host) ; waits for one connection and hands it to a new session job
  new $etrap,key,h
  set $etrap="do lerr^VTSRV(dev,$get(h)) zgoto "_$zlevel_":waitx^VTSRV"
- use dev write /wait(60) set key=$key
+ use dev write /wait(10) set key=$key
+ if key="" do owner quit
  quit:$piece(key,"|")'="CONNECT"
  set h=$piece(key,"|",2)
  if '$$ours(dev,h,host) do refuse(dev,h,$piece(key,"|",3)) quit
@@ -52,6 +53,14 @@ refuse(dev,h,from) ; closes a connection that is not served
  close dev:(socket=h)
  do log("Verbindung abgewiesen: "_from)
  quit
+ ;
+owner ; ends the listener when the process it serves (VELTAR_OWNER_PID, a test) is gone
+ new pid
+ set pid=$ztrnlnm("VELTAR_OWNER_PID")
+ quit:pid'?1.N
+ quit:$zgetjpi(pid,"ISPROCALIVE")
+ do log("Listener beendet: Prozess "_pid_" laeuft nicht mehr")
+ halt
  ;
 lerr(dev,h) ; error while accepting: log it, close the connection, pause briefly so a lasting fault cannot spin
  do log("Listener: "_$zstatus)

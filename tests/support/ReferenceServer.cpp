@@ -2,6 +2,7 @@
 
 #include "LoopbackPort.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 namespace testsupport {
@@ -67,6 +68,10 @@ bool ReferenceServer::run(const QStringList &arguments, int timeoutMs, QString *
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // A listener whose test ended without stopping it (a crash) ends by itself.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELTAR_OWNER_PID"), QString::number(QCoreApplication::applicationPid()));
+    process.setProcessEnvironment(environment);
     process.start(kScript, arguments);
     const bool finished = process.waitForFinished(timeoutMs);
     if (!finished)
