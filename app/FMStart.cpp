@@ -29,7 +29,6 @@
 namespace {
 
 const QString kPlacementKey = QStringLiteral("FMQuendra");
-const QString kTitle = QStringLiteral("Veltar Warenzugangs Protokoll");
 const QStringList kDaysBack{"", "0", "1", "3", "5", "10", "30"};
 const QStringList kSpecialSearches{
     QStringLiteral("Keine spezielle Suche"),
@@ -38,6 +37,7 @@ const QStringList kSpecialSearches{
     QStringLiteral("DEST-Diff. > 10 % o. 10 €"),
 };
 constexpr double kTwipsPerListUnit = 15; // list widths are pixels at 96 dpi
+constexpr int kPointSize = 8;             // the size the positions in twips were laid out for
 constexpr double kMinHeightTwips = 1400;
 constexpr double kMinWidthTwips = 500;
 constexpr double kListHeightMarginTwips = 1260;
@@ -91,6 +91,9 @@ FMStart::FMStart()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Veltar Warenzugangsprotokoll"));
+    QFont designFont = font();
+    designFont.setPointSize(kPointSize);
+    setFont(designFont);
     resize(twips::toPixels(15030, this), twips::toPixels(7095, this));
     createFilters();
     createButtons();
@@ -104,11 +107,11 @@ FMStart::FMStart()
 
 void FMStart::createFilters()
 {
-    Label1 = captioned<QLabel>(this, "Label1", QStringLiteral("Art.-Nr.:"), 240, 240, 735, 255);
+    captioned<QLabel>(this, "Label1", QStringLiteral("Art.-Nr.:"), 240, 240, 735, 255);
     TXTAnr = place<QLineEdit>(this, "TXTAnr", 840, 240, 1335, 300);
     Suchen = captioned<QPushButton>(this, "Suchen", QStringLiteral("…"), 2160, 240, 360, 315);
     Suchen->setToolTip(QStringLiteral("Artikelnummer suchen"));
-    Label2 = captioned<QLabel>(this, "Label2", QStringLiteral("Datum ab:"), 2640, 225, 975, 255);
+    captioned<QLabel>(this, "Label2", QStringLiteral("Datum ab:"), 2640, 225, 975, 255);
     TXTDatum = place<QDateEdit>(this, "TXTDatum", 3480, 240, 1575, 300);
     TXTDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     TXTDatum->setCalendarPopup(true);
@@ -132,7 +135,7 @@ void FMStart::createButtons()
 void FMStart::createList()
 {
     List1 = place<QTableView>(this, "List1", 0, 720, 15015, 6300);
-    List1->setAccessibleName(kTitle);
+    List1->setAccessibleName(QString::fromUtf8(journal::kListTitle));
     List1->setModel(m_journal);
     List1->setSelectionBehavior(QAbstractItemView::SelectRows);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -198,8 +201,8 @@ void FMStart::resizeEvent(QResizeEvent *event)
 void FMStart::Form_Resize()
 {
     const QSize outer = frameGeometry().size();
-    const auto list = journal::listSize(QSizeF(twips::fromPixels(outer.width(), this), twips::fromPixels(outer.height(), this)));
-    if (list)
+    const QSizeF outerTwips(twips::fromPixels(outer.width(), this), twips::fromPixels(outer.height(), this));
+    if (const auto list = journal::listSize(outerTwips))
         List1->resize(twips::toPixels(list->width(), this), twips::toPixels(list->height(), this));
 }
 

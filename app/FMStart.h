@@ -63,10 +63,8 @@ private:
     void setQuerying(bool querying);
     journal::Filter filter() const;
 
-    QLabel *Label1;
     QLineEdit *TXTAnr;
     QPushButton *Suchen;
-    QLabel *Label2;
     QDateEdit *TXTDatum;
     QLabel *Label3;
     QComboBox *litage;

@@ -17,7 +17,6 @@ namespace journal {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Veltar Warenzugangs Protokoll");
 constexpr qreal kMarginMm = 10;
 constexpr qreal kCellPaddingPt = 1.5;
 constexpr qreal kLineSpacing = 1.25;
@@ -25,6 +24,8 @@ constexpr qreal kBodyPointSize = 7;
 constexpr qreal kSmallestHeaderPointSize = 4.5;
 constexpr qreal kHeaderPointStep = 0.5;
 constexpr qreal kTitlePointSize = 12;
+constexpr qreal kRuleBelowHeaders = 1.25; // in lines below the top of the column headers
+constexpr qreal kRowsBelowHeaders = 1.5;
 
 QString filterLine(const Filter &filter)
 {
@@ -36,10 +37,9 @@ QString filterLine(const Filter &filter)
 // Where everything goes on a page, in device pixels of the printer.
 class PageLayout {
 public:
-    PageLayout(QPrinter &printer, int rows);
+    PageLayout(const QPrinter &printer, int rows);
 
     int pages() const { return m_pages; }
-    int rowsPerPage() const { return m_rowsPerPage; }
     void paintPage(QPainter &painter, const JournalModel &list, int page, const QString &filter,
                    const QString &printed) const;
 
@@ -52,35 +52,37 @@ private:
 
     QRectF m_area;
     QFont m_body;
-    QFont m_bold;     // the column headers
+    QFont m_header;
     QFont m_title;
     qreal m_line;
-    qreal m_tableTop;
+    qreal m_tableTop;   // the column headers
+    qreal m_rowsTop;    // the first row
     qreal m_padding;
     std::vector<qreal> m_columnLeft; // one more than columns: the right edge of the last
     int m_rowsPerPage;
     int m_pages;
 };
 
-PageLayout::PageLayout(QPrinter &printer, int rows)
+PageLayout::PageLayout(const QPrinter &printer, int rows)
     : m_area(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size())
     , m_padding(kCellPaddingPt * printer.resolution() / 72.0)
 {
     m_body.setPointSizeF(kBodyPointSize);
-    m_bold = m_body;
-    m_bold.setBold(true);
-    m_title = m_bold;
+    m_header = m_body;
+    m_header.setBold(true);
+    m_title = m_header;
     m_title.setPointSizeF(kTitlePointSize);
     m_line = QFontMetricsF(m_body, &printer).height() * kLineSpacing;
     const qreal titleHeight = QFontMetricsF(m_title, &printer).height() * kLineSpacing;
     m_tableTop = titleHeight + 2 * m_line; // title, filter line, blank; then the column headers
-    const qreal rowsTop = m_tableTop + m_line * 1.5;
+    m_rowsTop = m_tableTop + m_line * kRowsBelowHeaders;
     const qreal rowsBottom = m_area.height() - 2 * m_line; // the footer below
-    m_rowsPerPage = std::max(1, int((rowsBottom - rowsTop) / m_line));
+    m_rowsPerPage = std::max(1, int((rowsBottom - m_rowsTop) / m_line));
     m_pages = std::max(1, (rows + m_rowsPerPage - 1) / m_rowsPerPage);
 
     const auto &cols = columns();
-    const int units = std::accumulate(cols.begin(), cols.end(), 0, [](int sum, const Column &c) { return sum + c.width; });
+    const int units =
+        std::accumulate(cols.begin(), cols.end(), 0, [](int sum, const Column &c) { return sum + c.width; });
     qreal left = 0;
     for (const Column &c : cols) {
         m_columnLeft.push_back(left);
@@ -94,15 +96,15 @@ PageLayout::PageLayout(QPrinter &printer, int rows)
 void PageLayout::fitHeaders(const QPrinter &printer)
 {
     auto fits = [&] {
-        const QFontMetricsF metrics(m_bold, &printer);
+        const QFontMetricsF metrics(m_header, &printer);
         for (int c = 0; c < kColumnCount; ++c) {
             if (metrics.horizontalAdvance(QString::fromUtf8(columns()[size_t(c)].header)) > cell(c, 0).width())
                 return false;
         }
         return true;
     };
-    while (!fits() && m_bold.pointSizeF() > kSmallestHeaderPointSize)
-        m_bold.setPointSizeF(m_bold.pointSizeF() - kHeaderPointStep);
+    while (!fits() && m_header.pointSizeF() > kSmallestHeaderPointSize)
+        m_header.setPointSizeF(m_header.pointSizeF() - kHeaderPointStep);
 }
 
 QRectF PageLayout::cell(int column, qreal top) const
@@ -128,12 +130,12 @@ void PageLayout::paintHeader(QPainter &painter, const QString &filter, const QSt
 {
     painter.setFont(m_title);
     const QRectF titleLine(0, 0, m_area.width(), m_tableTop - 2 * m_line);
-    painter.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter, kTitle);
+    painter.drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kListTitle));
     painter.setFont(m_body);
     painter.drawText(titleLine, Qt::AlignRight | Qt::AlignVCenter, printed);
     painter.drawText(QRectF(0, titleLine.bottom(), m_area.width(), m_line), Qt::AlignLeft | Qt::AlignVCenter, filter);
-    paintRow(painter, m_tableTop, [](int c) { return QString::fromUtf8(columns()[size_t(c)].header); }, m_bold);
-    const qreal rule = m_tableTop + m_line * 1.25;
+    paintRow(painter, m_tableTop, [](int c) { return QString::fromUtf8(columns()[size_t(c)].header); }, m_header);
+    const qreal rule = m_tableTop + m_line * kRuleBelowHeaders;
     painter.drawLine(QPointF(0, rule), QPointF(m_area.width(), rule));
 }
 
@@ -151,7 +153,7 @@ void PageLayout::paintPage(QPainter &painter, const JournalModel &list, int page
     paintHeader(painter, filter, printed);
     const int first = (page - 1) * m_rowsPerPage;
     const int last = std::min(list.rowCount(), first + m_rowsPerPage);
-    qreal top = m_tableTop + m_line * 1.5;
+    qreal top = m_rowsTop;
     for (int row = first; row < last; ++row, top += m_line)
         paintRow(painter, top, [&](int c) { return list.text(row, c); }, m_body);
     paintFooter(painter, page);

@@ -13,6 +13,9 @@ namespace journal {
 
 constexpr int kColumnCount = 17;
 
+// The list's title, the heading of the printed journal.
+constexpr char kListTitle[] = "Veltar Warenzugangs Protokoll";
+
 struct Column {
     const char *header;
     int width;                 // relative to the other columns (pixels at 96 dpi on screen)

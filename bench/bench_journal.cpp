@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,8 +57,16 @@ struct Load {
     double streaming = 0;
     qint64 rows = 0;
     quint64 bytes = 0;
+    double cpu = 0;    // processor time of the client
     qint64 memory = 0; // growth of the resident set
 };
+
+double cpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
 
 qint64 residentBytes()
 {
@@ -110,9 +119,11 @@ Load loadThroughWindow(const Journal &journal)
                                           [&] { emptiedAt = clock.nsecsElapsed() / 1e9; });
     const qint64 memoryBefore = residentBytes();
     const quint64 bytesBefore = session().bytesReceived();
+    const double cpuBefore = cpuSeconds();
     clock.start();
     QMetaObject::invokeMethod(&FMStart::instance(), "Timer1_Timer");
     load.seconds = clock.nsecsElapsed() / 1e9;
+    load.cpu = cpuSeconds() - cpuBefore;
     load.streaming = load.seconds - emptiedAt;
     load.memory = residentBytes() - memoryBefore;
     load.bytes = session().bytesReceived() - bytesBefore;
@@ -150,8 +161,9 @@ Load measure(const testsupport::ReferenceServer &server, const Journal &journal)
     emptyList();
     std::printf("journal of company %s, branch %s (%d receipts generated):\n", qPrintable(kFirma),
                 qPrintable(journal.fil), journal.receipts);
-    std::printf("  window   %8lld rows in %7.3f s = %9.0f rows/s (streaming after execute %6.3f s), %10llu bytes received\n",
-                static_cast<long long>(best.rows), best.seconds, best.rows / best.seconds, best.streaming,
+    std::printf("  window   %8lld rows in %7.3f s = %9.0f rows/s (streaming after execute %6.3f s, client CPU %6.3f s), "
+                "%llu bytes received\n",
+                static_cast<long long>(best.rows), best.seconds, best.rows / best.seconds, best.streaming, best.cpu,
                 static_cast<unsigned long long>(best.bytes));
     std::printf("  drain    %8lld rows in %7.3f s = %9.0f rows/s (getliste %6.3f s, execute %6.3f s, fetch %6.3f s)\n",
                 static_cast<long long>(bare.rows), drainSeconds(bare), bare.rows / drainSeconds(bare), bare.prepare,
@@ -185,7 +197,8 @@ void openWindow(const testsupport::ReferenceServer &server)
 {
     cacheapi::installSessionHooks();
     cacheapi::hooks().endProgram = [] {};
-    global::session().ServerRecord = QStringLiteral("1 %1 ADM geheim 127.0.0.1 %2 VELTAR").arg(kJournals[0].fil).arg(server.port());
+    global::session().ServerRecord =
+        QStringLiteral("1 %1 ADM geheim 127.0.0.1 %2 VELTAR").arg(kJournals[0].fil).arg(server.port());
     FMStart::instance().show();
     child<QComboBox>("litage").setCurrentText(kDaysBack);
     QCoreApplication::processEvents();

@@ -125,7 +125,9 @@ void TestJournalPrint::everyPageCarriesHeaderAndNumber()
         const QString &text = pdf.pageTexts[p];
         QVERIFY(text.contains(QStringLiteral("Veltar Warenzugangs Protokoll")));
         QVERIFY(text.contains(QStringLiteral("Gedruckt am 14.12.2026")));
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Datum ab: 12\\.12\\.2026 +Tage zurück: 3 +Art\\.-Nr\\.: 101001 +Lagermenge < 0"))));
+        const QRegularExpression filter(
+            QStringLiteral("Datum ab: 12\\.12\\.2026 +Tage zurück: 3 +Art\\.-Nr\\.: 101001 +Lagermenge < 0"));
+        QVERIFY(text.contains(filter));
         QVERIFY(text.contains(QStringLiteral("Firma: 1")));
         QVERIFY(text.contains(QStringLiteral("Seite %1 von %2").arg(p + 1).arg(pages)));
         QVERIFY(text.contains(QStringLiteral("Lieferschein-Nr")));

@@ -8,6 +8,7 @@
 #include "server/Prompt.h"
 #include "server/Session.h"
 #include "support/ReferenceServer.h"
+#include "support/ServerCalls.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -72,15 +73,7 @@ void TestJournalServer::initTestCase()
 
 void TestJournalServer::init()
 {
-    global::reset();
-    cacheapi::resetHooks();
-    cacheapi::hooks().wait = [](int) {};
-    auto &g = global::session();
-    g.ConnString = m_server.connString();
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
-    g.PersonalCode = QStringLiteral("ADM");
-    g.Standort = QStringLiteral("01");
+    testsupport::clerkSession(m_server.connString());
     m_boxes.clear();
     m_emptied = 0;
     prompt::setResponder([this](const prompt::Message &m) {

@@ -4,6 +4,7 @@
 // query, the focus afterwards, the server gone, the print preview and the article search.
 
 #include "app/FMStart.h"
+#include "login/FMPass.h"
 #include "login/UserLogin.h"
 #include "placement/Twips.h"
 #include "search/VeltarSu.h"
@@ -34,6 +35,7 @@ namespace {
 const QString kPlacementApp = QStringLiteral("RazodorOD");
 const QString kPlacementSection = QStringLiteral("Windowpos");
 const QString kPlacementKey = QStringLiteral("FMQuendra");
+const QString kLoginApp = QStringLiteral("Cache Login");
 
 // A server object that notes every method called on it, with its arguments.
 class RecordingObject : public server::ServerObject {
@@ -108,6 +110,7 @@ private slots:
     void cleanupTestCase();
 
     void startState();
+    void loginRepeatedUntilItSucceeds();
     void controlsInPlace_data();
     void controlsInPlace();
     void tabOrder();
@@ -138,6 +141,7 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     QFile::remove(settings::fileName(kPlacementApp));
+    QFile::remove(settings::fileName(kLoginApp));
     global::reset();
     cacheapi::resetHooks();
     cacheapi::installSessionHooks();
@@ -236,6 +240,34 @@ void TestMainWindow::startState()
     QCOMPARE(timer->interval(), 1);
     QVERIFY(control<QPushButton>("BUSuch")->isDefault());
     QCOMPARE(control<QPushButton>("Suchen")->toolTip(), QStringLiteral("Artikelnummer suchen"));
+}
+
+void TestMainWindow::loginRepeatedUntilItSucceeds()
+{
+    // A standard server is stored; the start-up record carries a wrong password.
+    const QString section = QStringLiteral("Login");
+    const QList<QPair<QString, QString>> stored{{"ServerObjekt", "0"}, {"Server", "127.0.0.1"},
+                                                {"Port", QString::number(m_server.port())}, {"Namespace", "VELTAR"},
+                                                {"Firma", "1"}, {"Filiale", "0"}};
+    for (const auto &[key, value] : stored)
+        settings::write(kLoginApp, section, key, value);
+    global::session().ServerRecord = QStringLiteral("1 0 ADM falsch 127.0.0.1 %1 VELTAR").arg(m_server.port());
+    int dialogs = 0;
+    prompt::setPlayer([&](QDialog &dialog) { // the second attempt asks for the password
+        ++dialogs;
+        FMPass::instance().BPASSWORT->setText(QStringLiteral("geheim"));
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            if (button->text() == QLatin1String("Anmelden"))
+                button->click();
+        }
+    });
+    FMStart::instance();
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."));
+    QVERIFY(!global::session().LoginError);
+    QCOMPARE(global::session().PName, QStringLiteral("ADM|Adler, Dagmar"));
+    QCOMPARE(control<QComboBox>("litage")->currentText(), QStringLiteral("1")); // the start-up went on
 }
 
 void TestMainWindow::controlsInPlace_data()
@@ -527,8 +559,8 @@ void TestMainWindow::serverStoppedBeforeAQuery()
     QVERIFY(QMetaObject::invokeMethod(&window, "Timer1_Timer"));
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].title, QStringLiteral("Caché Zugriffsfehler"));
-    QVERIFY2(m_boxes[0].text.startsWith(QStringLiteral("Vorgang: FMStart.Timer1_Timer Warenzugangsprotokoll.\r\n\r\nFehler: 1000")),
-             qPrintable(m_boxes[0].text));
+    const QString report = QStringLiteral("Vorgang: FMStart.Timer1_Timer Warenzugangsprotokoll.\r\n\r\nFehler: 1000");
+    QVERIFY2(m_boxes[0].text.startsWith(report), qPrintable(m_boxes[0].text));
     QCOMPARE(journal().rowCount(), 0);
     for (const char *name : {"BUSuch", "BUDruck", "BUClose"})
         QVERIFY2(control<QPushButton>(name)->isEnabled(), name);
