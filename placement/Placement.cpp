@@ -5,7 +5,9 @@
 #include "server/Text.h"
 
 #include <QGuiApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -59,6 +61,39 @@ QString twipsText(int pixels, const QWidget &window)
     return QString::number(std::lround(twips::fromPixels(pixels, &window)));
 }
 
+// Puts the window's outer frame at `frame`. The window's own size leaves out the border of the
+// frame, which is known only once the window is shown.
+void applyFrame(QWidget &window, const QRect &frame)
+{
+    const QSize border = window.frameGeometry().size() - window.geometry().size();
+    window.resize(std::max(frame.width() - border.width(), 0), std::max(frame.height() - border.height(), 0));
+    window.move(reachable(QRect(frame.topLeft(), window.frameGeometry().size())));
+}
+
+// Applies the frame again once a window that is not shown yet has been shown and its border
+// is known, so that a restored window does not grow by its border at every start.
+class ApplyWhenShown : public QObject {
+public:
+    ApplyWhenShown(QWidget &window, const QRect &frame) : QObject(&window), m_window(window), m_frame(frame)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] {
+                applyFrame(m_window, m_frame);
+                deleteLater();
+            });
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    QRect m_frame;
+};
+
 } // namespace
 
 bool FensterPosLaden(QWidget &window, const QString &key)
@@ -68,10 +103,9 @@ bool FensterPosLaden(QWidget &window, const QString &key)
         return false;
     auto field = [&](int n) { return cacheapi::readNumber(cacheapi::piece(value, QStringLiteral("|"), n)); };
     const QRect frame = twips::toPixels(field(1), field(2), field(3), field(4), &window);
-    // The stored size is the outer frame; the window's own size leaves out the frame's border.
-    const QSize border = window.frameGeometry().size() - window.geometry().size();
-    window.resize(std::max(frame.width() - border.width(), 0), std::max(frame.height() - border.height(), 0));
-    window.move(reachable(QRect(frame.topLeft(), window.frameGeometry().size())));
+    applyFrame(window, frame);
+    if (!window.isVisible())
+        new ApplyWhenShown(window, frame);
     return true;
 }
 

@@ -29,6 +29,7 @@ private slots:
     void storedFrameIsRestored();
     void twoPiecesGiveTheSmallestSize();
     void savedInTwipsAndReadBack();
+    void restoredWindowDoesNotGrow();
     void minimisedWindowIsNotSaved();
     void offScreenFrameIsPulledBack();
     void settingsFileIsPrivate();
@@ -76,6 +77,21 @@ void TestPlacement::savedInTwipsAndReadBack()
     QWidget again;
     QVERIFY(FensterPosLaden(again, QStringLiteral("FMQuendra")));
     QCOMPARE(again.frameGeometry().topLeft(), frame.topLeft());
+}
+
+void TestPlacement::restoredWindowDoesNotGrow()
+{
+    settings::write(kApp, kSection, QStringLiteral("FMQuendra"), QStringLiteral("1500|1500|6000|4500"));
+    for (int start = 0; start < 3; ++start) {
+        QWidget window;
+        QVERIFY(FensterPosLaden(window, QStringLiteral("FMQuendra"))); // before it is shown
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(400, 300));
+        QCOMPARE(window.frameGeometry().topLeft(), QPoint(100, 100));
+        FensterPosSpeichern(window, QStringLiteral("FMQuendra"));
+    }
+    QCOMPARE(settings::read(kApp, kSection, QStringLiteral("FMQuendra")), QStringLiteral("1500|1500|6000|4500"));
 }
 
 void TestPlacement::minimisedWindowIsNotSaved()
