@@ -5,6 +5,7 @@
 // received.
 
 #include "BareSession.h"
+#include "Journals.h"
 #include "app/FMStart.h"
 #include "app/JournalModel.h"
 #include "login/UserLogin.h"
@@ -39,12 +40,7 @@ constexpr int kDays = 30;
 const QString kFirma = QStringLiteral("1");
 const QString kDaysBack = QString::number(kDays);
 
-struct Journal {
-    QString fil;
-    int receipts;
-};
-
-const Journal kJournals[] = {
+const std::vector<bench::Journal> kJournals = {
     {QStringLiteral("5"), 100000},
     {QStringLiteral("6"), 200000},
     {QStringLiteral("7"), 1000000},
@@ -107,7 +103,7 @@ void emptyList()
     ::malloc_trim(0);
 }
 
-Load loadThroughWindow(const Journal &journal)
+Load loadThroughWindow(const bench::Journal &journal)
 {
     global::session().Filiale = journal.fil;
     emptyList();
@@ -132,7 +128,7 @@ Load loadThroughWindow(const Journal &journal)
     return load;
 }
 
-bench::Drain drain(const testsupport::ReferenceServer &server, const Journal &journal)
+bench::Drain drain(const testsupport::ReferenceServer &server, const bench::Journal &journal)
 {
     const std::string today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     return bench::drainJournal(server.port(), {kFirma.toStdString(), journal.fil.toStdString(), today, "",
@@ -145,7 +141,7 @@ double drainSeconds(const bench::Drain &d)
 }
 
 // Best of kRuns for both ways, alternating so that both see the same server state.
-Load measure(const testsupport::ReferenceServer &server, const Journal &journal)
+Load measure(const testsupport::ReferenceServer &server, const bench::Journal &journal)
 {
     Load best;
     bench::Drain bare;
@@ -177,21 +173,6 @@ Load measure(const testsupport::ReferenceServer &server, const Journal &journal)
     return best;
 }
 
-void prepare(testsupport::ReferenceServer &server)
-{
-    QString error;
-    if (!server.start(&error))
-        throw std::runtime_error(error.toStdString());
-    for (const Journal &journal : kJournals) {
-        QElapsedTimer clock;
-        clock.start();
-        if (!server.generate(journal.receipts, kFirma, journal.fil, kDays, &error))
-            throw std::runtime_error(error.toStdString());
-        std::printf("generated %d receipts for company %s, branch %s in %.1f s\n", journal.receipts,
-                    qPrintable(kFirma), qPrintable(journal.fil), clock.elapsed() / 1000.0);
-    }
-}
-
 // The main window, logged in by a start-up record; the days-back field set to the generated days.
 void openWindow(const testsupport::ReferenceServer &server)
 {
@@ -216,10 +197,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     try {
         testsupport::ReferenceServer server;
-        prepare(server);
+        bench::startWithJournals(server, kFirma, kJournals, kDays);
         openWindow(server);
         std::vector<Load> loads;
-        for (const Journal &journal : kJournals)
+        for (const bench::Journal &journal : kJournals)
             loads.push_back(measure(server, journal));
         std::printf("200k/100k time ratio: %.2f (goal <= 2.2)\n", loads[1].seconds / loads[0].seconds);
         FMStart::instance().close();

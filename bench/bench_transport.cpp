@@ -4,6 +4,7 @@
 // time grows from 100,000 to 200,000 rows.
 
 #include "BareSession.h"
+#include "Journals.h"
 #include "server/TcpFactory.h"
 #include "support/ReferenceServer.h"
 
@@ -24,12 +25,7 @@ constexpr int kRuns = 3;
 const QString kFirma = QStringLiteral("9");
 const QString kDaysBack = QStringLiteral("400");
 
-struct Journal {
-    QString fil;
-    int receipts;
-};
-
-const Journal kJournals[] = {{QStringLiteral("1"), 100000}, {QStringLiteral("2"), 200000}};
+const std::vector<bench::Journal> kJournals = {{QStringLiteral("1"), 100000}, {QStringLiteral("2"), 200000}};
 
 // One measured stream: execute to last row.
 struct Timing {
@@ -97,7 +93,7 @@ void print(const char *name, const Timing &timing)
 }
 
 // Best of kRuns for both ways, alternating so that both see the same server state.
-std::pair<Timing, Timing> measure(const testsupport::ReferenceServer &server, const Journal &journal)
+std::pair<Timing, Timing> measure(const testsupport::ReferenceServer &server, const bench::Journal &journal)
 {
     Timing transport, bare;
     for (int run = 0; run < kRuns; ++run) {
@@ -114,21 +110,6 @@ std::pair<Timing, Timing> measure(const testsupport::ReferenceServer &server, co
     return {transport, bare};
 }
 
-void prepare(testsupport::ReferenceServer &server)
-{
-    QString error;
-    if (!server.start(&error))
-        throw std::runtime_error(error.toStdString());
-    for (const Journal &journal : kJournals) {
-        QElapsedTimer clock;
-        clock.start();
-        if (!server.generate(journal.receipts, kFirma, journal.fil, 365, &error))
-            throw std::runtime_error(error.toStdString());
-        std::printf("generated %d receipts for company %s, branch %s in %.1f s\n", journal.receipts,
-                    qPrintable(kFirma), qPrintable(journal.fil), clock.elapsed() / 1000.0);
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -136,7 +117,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     try {
         testsupport::ReferenceServer server;
-        prepare(server);
+        bench::startWithJournals(server, kFirma, kJournals, 365);
         const auto [transport100k, drain100k] = measure(server, kJournals[0]);
         const auto [transport200k, drain200k] = measure(server, kJournals[1]);
         std::printf("200k/100k time ratio: transport %.2f, drain %.2f (goal <= 2.2)\n",

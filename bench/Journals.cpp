@@ -1,0 +1,26 @@
+#include "Journals.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace bench {
+
+void startWithJournals(testsupport::ReferenceServer &server, const QString &firma,
+                       const std::vector<Journal> &journals, int days)
+{
+    QString error;
+    if (!server.start(&error))
+        throw std::runtime_error(error.toStdString());
+    for (const Journal &journal : journals) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!server.generate(journal.receipts, firma, journal.fil, days, &error))
+            throw std::runtime_error(error.toStdString());
+        std::printf("generated %d receipts for company %s, branch %s in %.1f s\n", journal.receipts,
+                    qPrintable(firma), qPrintable(journal.fil), clock.elapsed() / 1000.0);
+    }
+}
+
+} // namespace bench

@@ -1,0 +1,23 @@
+#pragma once
+// The large goods-receipt journals the benchmarks measure: generated once per run on the
+// benchmark's own reference server.
+
+#include "support/ReferenceServer.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace bench {
+
+struct Journal {
+    QString fil;
+    int receipts;
+};
+
+// Starts the server and generates each journal for the company over the days that end today,
+// printing how long each took. Raises std::runtime_error when the server fails.
+void startWithJournals(testsupport::ReferenceServer &server, const QString &firma,
+                       const std::vector<Journal> &journals, int days);
+
+} // namespace bench
