@@ -14,6 +14,7 @@
 #include "server/Settings.h"
 #include "server/TcpFactory.h"
 #include "support/ProgramLog.h"
+#include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -36,55 +37,6 @@ const QString kLogin = QStringLiteral("Cache Login");
 const QString kSection = QStringLiteral("Login");
 const QString kRefused = QStringLiteral("Anmeldung an Caché.|Passwort Falsch oder Benutzer nicht Aktiv.");
 const QString kMoved = QStringLiteral("Anmeldung an VELTAR.|Sie dürfen die Filiale nicht verändern.");
-
-// A server object whose routine lines are recorded on their way to the server.
-class RecordingObject : public server::ServerObject {
-public:
-    RecordingObject(std::unique_ptr<server::ServerObject> inner, QStringList &lines)
-        : m_inner(std::move(inner)), m_lines(lines) {}
-    QString property(const QString &name) override { return m_inner->property(name); }
-    void setProperty(const QString &name, const QString &value) override { m_inner->setProperty(name, value); }
-    QString call(const QString &method, const QStringList &args) override
-    {
-        if (method == QLatin1String("Xecute"))
-            m_lines << args.value(0);
-        return m_inner->call(method, args);
-    }
-
-private:
-    std::unique_ptr<server::ServerObject> m_inner;
-    QStringList &m_lines;
-};
-
-// The real transport to the reference server, which stands in for the default port 1973, with
-// the routine lines recorded.
-class TestSiteFactory : public server::Factory {
-public:
-    TestSiteFactory(quint16 port, QStringList &lines) : m_port(port), m_lines(lines) {}
-    bool connect(const QString &connString) override
-    {
-        return m_inner.connect(QString(connString).replace(QStringLiteral("[1973]"), QStringLiteral("[%1]").arg(m_port)));
-    }
-    bool isConnected() const override { return m_inner.isConnected(); }
-    void disconnect() override { m_inner.disconnect(); }
-    std::unique_ptr<server::ServerObject> newObject(const QString &className) override
-    {
-        return std::make_unique<RecordingObject>(m_inner.newObject(className), m_lines);
-    }
-    std::unique_ptr<server::ServerObject> openObject(const QString &className, const QString &key) override
-    {
-        return m_inner.openObject(className, key);
-    }
-    std::unique_ptr<server::ResultSet> resultSet(const QString &className, const QString &query) override
-    {
-        return m_inner.resultSet(className, query);
-    }
-
-private:
-    server::TcpFactory m_inner;
-    quint16 m_port;
-    QStringList &m_lines;
-};
 
 QString stored(const QString &key)
 {
@@ -121,7 +73,7 @@ class TestLogin : public QObject {
     testsupport::ReferenceServer m_server;
     testsupport::ProgramLog m_log;
     QStringList m_boxes;  // "title|text" of every message box
-    QStringList m_lines;  // routine lines sent through the login's session
+    testsupport::Recording m_recording; // what the login's session sent
     QStringList m_played; // captions of the dialogs run modally
     int m_ends = 0;       // program ends
     std::function<void(QDialog &)> m_play;
@@ -185,12 +137,12 @@ void TestLogin::init()
     resetHooks();
     installSessionHooks();
     m_boxes.clear();
-    m_lines.clear();
+    m_recording = {};
     m_played.clear();
     m_ends = 0;
     m_play = nullptr;
     auto &h = hooks();
-    h.makeFactory = [this] { return std::make_unique<TestSiteFactory>(m_server.port(), m_lines); };
+    h.makeFactory = [this] { return std::make_unique<testsupport::RecordingFactory>(m_recording, m_server.port()); };
     h.wait = [](int) {};
     h.endProgram = [this] { ++m_ends; };
     prompt::setResponder([this](const prompt::Message &m) {
@@ -322,7 +274,7 @@ void TestLogin::demoPersons()
     if (!location.isEmpty())
         chooseLocation(location);
     FMPass::instance().show();
-    m_lines.clear();
+    m_recording = {};
     global::session().ServerRecord = startRecord(code, password);
 
     const bool loggedIn = user_anmeld();
@@ -338,11 +290,11 @@ void TestLogin::demoPersons()
     QVERIFY(!FMServer::instance().isVisible());
     QVERIFY(m_played.isEmpty()); // a start-up record needs no dialog
     if (!loggedIn) {
-        QVERIFY(m_lines.isEmpty());
+        QVERIFY(m_recording.lines.isEmpty());
         return;
     }
     const QString standort = location.isEmpty() ? QStringLiteral("01") : location;
-    QCOMPARE(m_lines, (QStringList{QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=\"%1\"").arg(code),
+    QCOMPARE(m_recording.lines, (QStringList{QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=\"%1\"").arg(code),
                                    QStringLiteral("S ^STAND($J)=\"%1\"").arg(standort)}));
     QCOMPARE(sessionValue(QStringLiteral("W FIRMA,\"/\",FIL,\"/\",PERSONAL,\"/\",^STAND($J)")),
              QStringLiteral("1/0/%1/%2").arg(code, standort));
@@ -377,7 +329,7 @@ void TestLogin::missingRecords()
     QFETCH(QString, step);
     loadLoginWindow();
     FMPass::instance().show();
-    m_lines.clear();
+    m_recording = {};
     global::session().ServerRecord = startRecord(code, password);
 
     QVERIFY(!user_anmeld());
@@ -390,7 +342,7 @@ void TestLogin::missingRecords()
         + QStringLiteral(".\r\n\r\nFehler: 6\r\nObjekt nicht gefunden: ");
     QVERIFY2(m_boxes[0].startsWith(report), qPrintable(m_boxes[0]));
     QVERIFY(FMPass::instance().isVisible()); // the windows are left as they are
-    QVERIFY(m_lines.isEmpty());
+    QVERIFY(m_recording.lines.isEmpty());
     QCOMPARE(m_ends, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "server/Session.h"
 #include "server/Settings.h"
 #include "server/TcpFactory.h"
+#include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
 
 #include <QApplication>
@@ -37,43 +38,6 @@ const QString kPlacementSection = QStringLiteral("Windowpos");
 const QString kPlacementKey = QStringLiteral("FMQuendra");
 const QString kLoginApp = QStringLiteral("Cache Login");
 
-// A server object that notes every method called on it, with its arguments.
-class RecordingObject : public server::ServerObject {
-public:
-    RecordingObject(std::unique_ptr<server::ServerObject> inner, QStringList &calls)
-        : m_inner(std::move(inner))
-        , m_calls(calls)
-    {
-    }
-    QString property(const QString &name) override { return m_inner->property(name); }
-    void setProperty(const QString &name, const QString &value) override { m_inner->setProperty(name, value); }
-    QString call(const QString &method, const QStringList &args) override
-    {
-        m_calls << method + QLatin1Char(' ') + args.join(QLatin1Char('|'));
-        return m_inner->call(method, args);
-    }
-
-private:
-    std::unique_ptr<server::ServerObject> m_inner;
-    QStringList &m_calls;
-};
-
-// The real transport, with the methods called on new objects noted.
-class RecordingFactory : public server::TcpFactory {
-public:
-    explicit RecordingFactory(QStringList &calls)
-        : m_calls(calls)
-    {
-    }
-    std::unique_ptr<server::ServerObject> newObject(const QString &className) override
-    {
-        return std::make_unique<RecordingObject>(TcpFactory::newObject(className), m_calls);
-    }
-
-private:
-    QStringList &m_calls;
-};
-
 template <typename Control>
 Control *control(const char *name)
 {
@@ -94,14 +58,14 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
     testsupport::ReferenceServer m_server;
-    QStringList m_calls;
+    testsupport::Recording m_recording;
     QList<prompt::Message> m_boxes;
     int m_programEnds = 0;
 
     FMStart &shown();
     QAbstractItemModel &journal() { return *control<QTableView>("List1")->model(); }
     void search();
-    QStringList journalCalls() const { return m_calls.filter(QRegularExpression(QStringLiteral("^getliste "))); }
+    QStringList journalCalls() const { return m_recording.calls.filter(QRegularExpression(QStringLiteral("^getliste "))); }
 
 private slots:
     void initTestCase();
@@ -148,9 +112,9 @@ void TestMainWindow::init()
     auto &h = cacheapi::hooks();
     h.wait = [](int) {};
     h.endProgram = [this] { ++m_programEnds; };
-    h.makeFactory = [this] { return std::make_unique<RecordingFactory>(m_calls); };
+    h.makeFactory = [this] { return std::make_unique<testsupport::RecordingFactory>(m_recording); };
     global::session().ServerRecord = QStringLiteral("1 0 ADM geheim 127.0.0.1 %1 VELTAR").arg(m_server.port());
-    m_calls.clear();
+    m_recording = {};
     m_boxes.clear();
     m_programEnds = 0;
     prompt::setResponder([this](const prompt::Message &m) {
@@ -204,7 +168,7 @@ void TestMainWindow::startState()
     QVERIFY(!global::session().LoginError);
     QCOMPARE(global::session().PName, QStringLiteral("ADM|Adler, Dagmar"));
     // The session's start-up lines after the login, values without quotes.
-    const QStringList lines = m_calls.filter(QRegularExpression(QStringLiteral("^Xecute [ds] ")));
+    const QStringList lines = m_recording.calls.filter(QRegularExpression(QStringLiteral("^Xecute [ds] ")));
     QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Xecute d ^%XTT", "Xecute s FIRMA=1", "Xecute s FIL=0"}));
 
     auto *litage = control<QComboBox>("litage");

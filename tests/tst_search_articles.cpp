@@ -14,6 +14,7 @@
 #include "server/Settings.h"
 #include "server/TcpFactory.h"
 #include "support/ProgramLog.h"
+#include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -31,72 +32,6 @@
 using VeltarSu::module;
 
 namespace {
-
-// What the program sent through Xecute, and which lines are to fail.
-struct Record {
-    QStringList lines;
-    QStringList failing; // lines beginning with one of these fail without reaching the server
-
-    QStringList starting(const QString &prefix) const
-    {
-        QStringList found;
-        for (const QString &line : lines)
-            if (line.startsWith(prefix))
-                found << line;
-        return found;
-    }
-};
-
-class RecordingObject : public server::ServerObject {
-public:
-    RecordingObject(std::unique_ptr<server::ServerObject> inner, Record &record)
-        : m_inner(std::move(inner))
-        , m_record(record)
-    {
-    }
-    QString property(const QString &name) override { return m_inner->property(name); }
-    void setProperty(const QString &name, const QString &value) override { m_inner->setProperty(name, value); }
-    QString call(const QString &method, const QStringList &args) override
-    {
-        if (method == QLatin1String("Xecute")) {
-            const QString line = args.value(0);
-            m_record.lines << line;
-            for (const QString &prefix : std::as_const(m_record.failing))
-                if (line.startsWith(prefix))
-                    throw server::ServerError(150373850, QStringLiteral("%GTM-E-UNDEF, Undefined local variable: X"));
-        }
-        return m_inner->call(method, args);
-    }
-
-private:
-    std::unique_ptr<server::ServerObject> m_inner;
-    Record &m_record;
-};
-
-// The real server's session, with every routine line noted on its way.
-class RecordingFactory : public server::Factory {
-public:
-    explicit RecordingFactory(Record &record) : m_record(record) {}
-    bool connect(const QString &connString) override { return m_inner.connect(connString); }
-    bool isConnected() const override { return m_inner.isConnected(); }
-    void disconnect() override { m_inner.disconnect(); }
-    std::unique_ptr<server::ServerObject> newObject(const QString &className) override
-    {
-        return std::make_unique<RecordingObject>(m_inner.newObject(className), m_record);
-    }
-    std::unique_ptr<server::ServerObject> openObject(const QString &className, const QString &key) override
-    {
-        return std::make_unique<RecordingObject>(m_inner.openObject(className, key), m_record);
-    }
-    std::unique_ptr<server::ResultSet> resultSet(const QString &className, const QString &query) override
-    {
-        return m_inner.resultSet(className, query);
-    }
-
-private:
-    server::TcpFactory m_inner;
-    Record &m_record;
-};
 
 template <typename T>
 T &child(QWidget &parent, const char *name)
@@ -171,7 +106,7 @@ class TestSearchArticles : public QObject {
     testsupport::ReferenceServer m_server;
     testsupport::ProgramLog m_log;
     QList<prompt::Message> m_boxes;
-    Record m_record;
+    testsupport::Recording m_record;
 
     // Opens the article search through vt_ar_su; `article` acts in it and `supplier` in a supplier
     // search opened from it. Each dialog is closed afterwards unless the play closed it.
@@ -213,9 +148,9 @@ void TestSearchArticles::initTestCase()
 void TestSearchArticles::init()
 {
     testsupport::clerkSession(m_server.connString());
-    cacheapi::hooks().makeFactory = [this] { return std::make_unique<RecordingFactory>(m_record); };
+    cacheapi::hooks().makeFactory = [this] { return std::make_unique<testsupport::RecordingFactory>(m_record); };
     module() = VeltarSu::Module();
-    m_record = Record();
+    m_record = {};
     m_boxes.clear();
     prompt::setResponder([this](const prompt::Message &m) {
         m_boxes << m;
@@ -290,7 +225,7 @@ void TestSearchArticles::filterListsAndColumns()
     QCOMPARE(listedChosen, QString());
     QCOMPARE(headers, (QStringList{"Art.-Nr.", "Bezeichnung", "Abt.-Nr.", ""}));
     QCOMPARE(widths.mid(0, 3), (QList<int>{45, 350, 45}));
-    QCOMPARE(m_record.starting(QStringLiteral("d ")), (QStringList{"d HGRP^VTCLSU", "d ABTNR^VTCLSU"}));
+    QCOMPARE(m_record.linesStarting(QStringLiteral("d ")), (QStringList{"d HGRP^VTCLSU", "d ABTNR^VTCLSU"}));
     QVERIFY(m_boxes.isEmpty());
     const QStringList log = logLines();
     QVERIFY(log.contains(QStringLiteral("FMArtsu.Form_Load;Ende;;40")));
@@ -319,9 +254,9 @@ void TestSearchArticles::subgroupsFollowTheMainGroup()
     QCOMPARE(subgroups[0], (QStringList{"", "1 Wasser", "2 Säfte", "3 Bier", "4 Wein und Sekt", "5 Spirituosen"}));
     QCOMPARE(subgroups[1], QStringList{""});
     QCOMPARE(subgroups[2], QStringList()); // the empty main group empties the list, without an empty entry
-    QCOMPARE(m_record.starting(QStringLiteral("d UGRP")),
+    QCOMPARE(m_record.linesStarting(QStringLiteral("d UGRP")),
              (QStringList{"d UGRP^VTCLSU(2)", "d UGRP^VTCLSU(7)", "d UGRP^VTCLSU(2)"}));
-    QCOMPARE(m_record.starting(QStringLiteral("D GETARF")),
+    QCOMPARE(m_record.linesStarting(QStringLiteral("D GETARF")),
              QStringList{getarf({"MINERALWASSER", "", "", "", "", "J", ""})});
     QVERIFY(logLines().contains(QStringLiteral("FMArtsu.SHGRP_Click;Ende Abbruch HGRP leer;;40")));
 }
@@ -354,7 +289,7 @@ void TestSearchArticles::searchInPortions()
     run([&](FMArtsu &dialog) {
         search(dialog, text);
         first << shownRows(dialog) << dialog.list().currentRow() << module().ArtsuAnzahl;
-        nextPortions = m_record.starting(QStringLiteral("D GETARN")).size();
+        nextPortions = m_record.linesStarting(QStringLiteral("D GETARN")).size();
         if (firstRows > 4)
             drawnRows << drawn(dialog, 5);
         QTRY_COMPARE(shownRows(dialog), int(hits.size()));
@@ -365,8 +300,8 @@ void TestSearchArticles::searchInPortions()
     });
     QCOMPARE(first, (QList<int>{firstRows, firstCurrent, std::min(int(hits.size()), 4)}));
     QCOMPARE(nextPortions, 0);
-    QCOMPARE(m_record.starting(QStringLiteral("D GETARF")), QStringList{getarf({text, "", "", "", "", "J", ""})});
-    QCOMPARE(m_record.starting(QStringLiteral("D GETARN")).size(), firstRows > 4 ? 1 : 0);
+    QCOMPARE(m_record.linesStarting(QStringLiteral("D GETARF")), QStringList{getarf({text, "", "", "", "", "J", ""})});
+    QCOMPARE(m_record.linesStarting(QStringLiteral("D GETARN")).size(), firstRows > 4 ? 1 : 0);
     if (firstRows > 4)
         QCOMPARE(drawnRows.takeFirst(), hits.value(4)); // row 5 drawn: empty when the search ended at 4
     QCOMPARE(drawnRows, hits);
@@ -406,7 +341,7 @@ void TestSearchArticles::searchText()
         child<QPushButton>(dialog, "BUSuch").click();
     });
     QCOMPARE(shown, sent);
-    QCOMPARE(m_record.starting(QStringLiteral("D GETARF")), QStringList{getarf({sent, "", "", "", "", "J", ""})});
+    QCOMPARE(m_record.linesStarting(QStringLiteral("D GETARF")), QStringList{getarf({sent, "", "", "", "", "J", ""})});
     QCOMPARE(module().ArtsuAnzahl, hits);
     QVERIFY(m_boxes.isEmpty());
     auto session = testsupport::connectedSession(m_server.connString());
@@ -444,7 +379,7 @@ void TestSearchArticles::failedFetchInventsNoHit()
     QCOMPARE(shown, (QList<int>{count, count}));
     QCOMPARE(module().ArtsuZeilen[count + 1].ArtNr, QStringLiteral("alt")); // nothing stored for the failure
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_record.starting(failing).size(), 1); // the search counts as complete: no further fetch
+    QCOMPARE(m_record.linesStarting(failing).size(), 1); // the search counts as complete: no further fetch
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -507,8 +442,8 @@ void TestSearchArticles::supplierNameOnEnter()
     QCOMPARE(m_boxes.size(), boxes);
     const QStringList expected = typed.isEmpty() ? QStringList()
         : QStringList{"S P0=$$ASCIANSI^%UML($P($G(^B(FIRMA,\"L\",10173,1)),%,2)) W:$F($ZV,\"MSM\") P0"};
-    QCOMPARE(m_record.starting(QStringLiteral("S P0=")), expected);
-    QCOMPARE(m_record.starting(QStringLiteral("D GETARF")), QStringList{getarf({"AEPFEL", "", "", typed, "", "J", ""})});
+    QCOMPARE(m_record.linesStarting(QStringLiteral("S P0=")), expected);
+    QCOMPARE(m_record.linesStarting(QStringLiteral("D GETARF")), QStringList{getarf({"AEPFEL", "", "", typed, "", "J", ""})});
     QVERIFY(logLines().contains(QStringLiteral("FMArtsu.SLNR_KeyUp;Start;13;40")));
 }
 
@@ -555,7 +490,7 @@ void TestSearchArticles::supplierSearchFromTheField()
     };
     QCOMPARE(run(article, supplierSearch), QString());
     QCOMPARE(field, supplier);
-    const QStringList nameLines = m_record.starting(QStringLiteral("S P0="));
+    const QStringList nameLines = m_record.linesStarting(QStringLiteral("S P0="));
     if (pick) {
         QCOMPARE(nameLines, QStringList{"S P0=$$ASCIANSI^%UML($P($G(^B(FIRMA,\"L\",98922,1)),%,2)) W:$F($ZV,\"MSM\") P0"});
         QCOMPARE(name, QString()); // what the name line wrote
@@ -599,7 +534,7 @@ void TestSearchArticles::scrollingToTheEndFetchesEveryPortionOnce()
     QCOMPARE(end, (QList<int>{count, count, 910000 + count}));
     QCOMPARE(module().ArtsuAnzahl, count);
     QCOMPARE(portionsAfterEnd, 0);
-    const QStringList fetches = m_record.starting(QStringLiteral("D GETAR"));
+    const QStringList fetches = m_record.linesStarting(QStringLiteral("D GETAR"));
     QCOMPARE(fetches.size(), 1 + count / 4); // the first portion, 499 further ones and one empty
     QCOMPARE(fetches.first(), getarf({"ZZ PROBE", "", "", "", "", "J", ""}));
     QCOMPARE(fetches.filter(QStringLiteral("D GETARN^VTCLSU")).size(), count / 4);

@@ -111,12 +111,12 @@ journal(today) ; goods-receipt journal of the 90 days up to today for each branc
  quit
  ;
 branch(f,b,seed,today) ; 10 to 30 generated receipts a day; company 1 branch 0 starts its last 7 days with the special rows
- new g,ix,skip,spec,off
- set spec=(f=1)&(b=0)
- if spec do aix(f,.ix,.skip)
+ new g,ix,skip,sonder,off
+ set sonder=(f=1)&(b=0)
+ if sonder do aix(f,.ix,.skip)
  do open^VTGEN(.g,f,b,seed,0,.skip)
- if spec do opening(.g,.ix)
- for off=-89:1:0 do:spec special(.g,.ix,today+off,-off) do day^VTGEN(.g,today+off,$$rnd^VTGEN(.g,21)+10)
+ if sonder do opening(.g,.ix)
+ for off=-89:1:0 do:sonder special(.g,.ix,today+off,-off) do day^VTGEN(.g,today+off,$$rnd^VTGEN(.g,21)+10)
  quit
  ;
 aix(f,ix,skip) ; articles of company f by description; skip marks those kept for the special rows
@@ -137,10 +137,10 @@ special(g,ix,date,back) ; the special rows of one day (back: days before loading
  if 'back set n=$$tab("FX",.t) for i=1:1:n set art=ix($piece(t(i),";",2)),seq=$$seq^VTGEN(.g,date) do
  . set ^WZ(1,0,date,seq)=$piece(t(i),";")_"`"_art_"`"_$piece(t(i),";",3),^WZA(1,0,art,date,seq)=""
  set n=$$tab("SP",.t)
- for i=1:1:n if $piece(t(i),";")=back do spec(.g,.ix,date,t(i))
+ for i=1:1:n if $piece(t(i),";")=back do sprow(.g,.ix,date,t(i))
  quit
  ;
-spec(g,ix,date,x) ; books one line x of the SP table: LNR from the article except for corrections
+sprow(g,ix,date,x) ; books one line x of the SP table: LNR from the article except for corrections
  new art,typ,tail
  set typ=$piece(x,";",2),art=ix($piece(x,";",3))
  set tail=$select(typ="KO":"",1:g("lnr",art))_"`"_$translate($piece(x,";",6,8),";","`")_"`"_g("per",art)_"`"_$piece(x,";",9)
