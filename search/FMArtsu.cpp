@@ -115,6 +115,9 @@ void FMArtsu::createSupplierRow(QGridLayout &grid)
     Suchen->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     LBEZ = field(this, QStringLiteral("LBEZ"));
     searchfield::makeUpperCase(*LBEZ, searchfield::kSearchTextLength);
+    // The number field as wide as its six digits, the small search button, the name takes the rest.
+    SLNR->setMaximumWidth(SLNR->fontMetrics().horizontalAdvance(QString(kSupplierDigits + 2, QLatin1Char('0'))));
+    Suchen->setMaximumWidth(Suchen->sizeHint().height() + 8);
     auto *row = new QHBoxLayout;
     row->addWidget(SLNR);
     row->addWidget(Suchen);

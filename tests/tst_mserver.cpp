@@ -248,6 +248,7 @@ void TstMserver::serverListEntries()
         numbers << r[0];
     QCOMPARE(numbers, (QStringList{"0", "1", "2"})); // entry 9 is of another type
     QCOMPARE(rows[0][1], QStringLiteral("Zentrale"));
+    QCOMPARE(rows[2][1], QStringLiteral("Getränke KG")); // names in display form
 
     auto entry = m_session->openObject(QStringLiteral("VT.KassaSW"), QStringLiteral("1"));
     QCOMPARE(entry->property(QStringLiteral("sys_ID")), QStringLiteral("1"));

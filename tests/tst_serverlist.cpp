@@ -201,7 +201,7 @@ void TestServerList::loadedWithoutShowing()
 
 void TestServerList::entriesInServerOrder()
 {
-    QCOMPARE(rows(), (QStringList{"0 Zentrale", "1 Filiale Nord", "2 Getr{nke KG"}));
+    QCOMPARE(rows(), (QStringList{"0 Zentrale", "1 Filiale Nord", "2 Getränke KG"}));
     const QAbstractItemModel *model = view().model();
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr"));
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));

@@ -29,8 +29,8 @@ users(a,rows) ; VT.ParPersEdv.UserViaPasswort(password, Firma, ""): codes of the
  set c="" for  set c=$order(^PERS(f,c)) quit:c=""  if $piece($get(^PERS(f,c)),"`",1)=a(1) set rows=rows+1,rows(rows)=$$f^VTSES(c)
  quit ""
  ;
-servers(a,rows) ; VT.KassaSW.ConnStrg(type, ""): server list entries of that type: number, name
- do list($name(^KASSA),.rows,7,6,a(1))
+servers(a,rows) ; VT.KassaSW.ConnStrg(type, ""): server list entries of that type: number, name in display form
+ do list($name(^KASSA),.rows,7,6,a(1),1)
  quit ""
  ;
 accounts(a,rows) ; VT.KontoSammelKontoKreis.SaKontoBez(Firma, kind, "", ""): collective accounts: code, description
@@ -41,9 +41,11 @@ groups(a,rows) ; VT.ParKundenGruppen.Gruppen(Firma, "", "J"|""): customer groups
  do list($name(^KGRP($$need^VTUTL(a(1),"Firma"))),.rows,1,$select(a(3)="J":2,1:0),"J")
  quit ""
  ;
-list(ref,rows,col,ffield,fvalue) ; rows code, field col of the records under ref; with ffield only where that field is fvalue
- new c,rec
- set c="" for  set c=$order(@ref@(c)) quit:c=""  set rec=$get(@ref@(c)) if 'ffield!($piece(rec,"`",ffield)=fvalue) set rows=rows+1,rows(rows)=$$f^VTSES(c)_$$f^VTSES($piece(rec,"`",col))
+list(ref,rows,col,ffield,fvalue,show) ; rows code, field col of the records under ref (in display form with show); with ffield only where that field is fvalue
+ new c,rec,v
+ set c="" for  set c=$order(@ref@(c)) quit:c=""  set rec=$get(@ref@(c)) if 'ffield!($piece(rec,"`",ffield)=fvalue) do
+ . set v=$piece(rec,"`",col) set:$get(show) v=$$ASCIANSI^%UML(v)
+ . set rows=rows+1,rows(rows)=$$f^VTSES(c)_$$f^VTSES(v)
  quit
  ;
 locations(a) ; GUIVELTAR.Menue.getStandorte(Firma): "CODE name" of the company's locations joined by "`", names in display form
