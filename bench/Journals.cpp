@@ -1,5 +1,7 @@
 #include "Journals.h"
 
+#include "server/Factory.h"
+
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -21,6 +23,20 @@ void startWithJournals(testsupport::ReferenceServer &server, const QString &firm
         std::printf("generated %d receipts for company %s, branch %s in %.1f s\n", journal.receipts,
                     qPrintable(firma), qPrintable(journal.fil), clock.elapsed() / 1000.0);
     }
+}
+
+int runReporting(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const server::ServerError &error) {
+        std::fprintf(stderr, "server error %d: %s\n", error.number(), qPrintable(error.description()));
+        return 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "benchmark failed: %s\n", error.what());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace bench

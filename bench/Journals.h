@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -19,5 +20,8 @@ struct Journal {
 // printing how long each took. Raises std::runtime_error when the server fails.
 void startWithJournals(testsupport::ReferenceServer &server, const QString &firma,
                        const std::vector<Journal> &journals, int days);
+
+// Runs a benchmark's body and turns a failure into a message and exit code 1.
+int runReporting(const std::function<void()> &body);
 
 } // namespace bench

@@ -195,7 +195,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return bench::runReporting([] {
         testsupport::ReferenceServer server;
         bench::startWithJournals(server, kFirma, kJournals, kDays);
         openWindow(server);
@@ -204,12 +204,5 @@ int main(int argc, char *argv[])
             loads.push_back(measure(server, journal));
         std::printf("200k/100k time ratio: %.2f (goal <= 2.2)\n", loads[1].seconds / loads[0].seconds);
         FMStart::instance().close();
-    } catch (const server::ServerError &error) {
-        std::fprintf(stderr, "server error %d: %s\n", error.number(), qPrintable(error.description()));
-        return 1;
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "benchmark failed: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -115,19 +115,12 @@ std::pair<Timing, Timing> measure(const testsupport::ReferenceServer &server, co
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    try {
+    return bench::runReporting([] {
         testsupport::ReferenceServer server;
         bench::startWithJournals(server, kFirma, kJournals, 365);
         const auto [transport100k, drain100k] = measure(server, kJournals[0]);
         const auto [transport200k, drain200k] = measure(server, kJournals[1]);
         std::printf("200k/100k time ratio: transport %.2f, drain %.2f (goal <= 2.2)\n",
                     transport200k.seconds / transport100k.seconds, drain200k.seconds / drain100k.seconds);
-    } catch (const server::ServerError &error) {
-        std::fprintf(stderr, "server error %d: %s\n", error.number(), qPrintable(error.description()));
-        return 1;
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "benchmark failed: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -6,6 +6,7 @@
 #include "server/Global.h"
 #include "server/Prompt.h"
 #include "server/Session.h"
+#include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
@@ -63,10 +64,7 @@ void TestDbCall::init()
 {
     testsupport::clerkSession(m_server.connString(), QStringLiteral("02"));
     m_boxes.clear();
-    prompt::setResponder([this](const prompt::Message &m) {
-        m_boxes << m;
-        return prompt::Answer::Ok;
-    });
+    testsupport::answerBoxesWithOk(m_boxes);
     m_log.clear();
 }
 

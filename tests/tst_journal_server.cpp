@@ -7,6 +7,7 @@
 #include "server/Global.h"
 #include "server/Prompt.h"
 #include "server/Session.h"
+#include "support/AnsweredBoxes.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -76,10 +77,7 @@ void TestJournalServer::init()
     testsupport::clerkSession(m_server.connString());
     m_boxes.clear();
     m_emptied = 0;
-    prompt::setResponder([this](const prompt::Message &m) {
-        m_boxes << m;
-        return prompt::Answer::Ok;
-    });
+    testsupport::answerBoxesWithOk(m_boxes);
 }
 
 void TestJournalServer::cleanupTestCase()

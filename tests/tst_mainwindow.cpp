@@ -13,6 +13,7 @@
 #include "server/Session.h"
 #include "server/Settings.h"
 #include "server/TcpFactory.h"
+#include "support/AnsweredBoxes.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
 
@@ -117,10 +118,7 @@ void TestMainWindow::init()
     m_recording = {};
     m_boxes.clear();
     m_programEnds = 0;
-    prompt::setResponder([this](const prompt::Message &m) {
-        m_boxes << m;
-        return prompt::Answer::Ok;
-    });
+    testsupport::answerBoxesWithOk(m_boxes);
 }
 
 void TestMainWindow::cleanup()

@@ -13,6 +13,7 @@
 #include "server/Session.h"
 #include "server/Settings.h"
 #include "server/TcpFactory.h"
+#include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
@@ -152,10 +153,7 @@ void TestSearchArticles::init()
     module() = VeltarSu::Module();
     m_record = {};
     m_boxes.clear();
-    prompt::setResponder([this](const prompt::Message &m) {
-        m_boxes << m;
-        return prompt::Answer::Ok;
-    });
+    testsupport::answerBoxesWithOk(m_boxes);
     m_log.clear();
 }
 

@@ -14,6 +14,7 @@
 #include "server/Session.h"
 #include "server/Settings.h"
 #include "server/Text.h"
+#include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"
 #include "support/ScriptedFactory.h"
@@ -134,10 +135,7 @@ void TestSearchPartners::init()
     testsupport::clerkSession(m_server.connString());
     module() = VeltarSu::Module();
     m_boxes.clear();
-    prompt::setResponder([this](const prompt::Message &m) {
-        m_boxes << m;
-        return prompt::Answer::Ok;
-    });
+    testsupport::answerBoxesWithOk(m_boxes);
     m_log.clear();
 }
 
