@@ -3,15 +3,15 @@
 #include "JournalModel.h"
 #include "JournalPrint.h"
 #include "JournalRow.h"
-#include "login/SingleWindow.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/Session.h"
 #include "login/UserLogin.h"
 #include "placement/Placement.h"
 #include "placement/Twips.h"
 #include "search/VeltarSu.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "shared/Prompt.h"
+#include "shared/SingleWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "JournalQuery.h"
 
 #include "JournalModel.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Session.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/Session.h"
 
 namespace journal {
 

@@ -1,8 +1,8 @@
 #include "DialogSupport.h"
 
-#include "server/DbCall.h"
-#include "server/Log.h"
-#include "server/Session.h"
+#include "access/DbCall.h"
+#include "access/Session.h"
+#include "shared/Log.h"
 
 namespace cacheapi {
 

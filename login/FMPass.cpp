@@ -4,11 +4,11 @@
 #include "DialogSupport.h"
 #include "FMServer.h"
 #include "UserLogin.h"
+#include "access/Global.h"
+#include "access/Session.h"
 #include "placement/Placement.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
 #include <QApplication>
 #include <QCloseEvent>

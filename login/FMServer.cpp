@@ -3,11 +3,11 @@
 #include "ConnectionSettings.h"
 #include "DialogSupport.h"
 #include "FMPass.h"
+#include "access/Global.h"
+#include "access/Session.h"
 #include "placement/Placement.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
 #include <QApplication>
 #include <QFormLayout>

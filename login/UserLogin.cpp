@@ -3,11 +3,11 @@
 #include "ConnectionSettings.h"
 #include "FMPass.h"
 #include "FMServer.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

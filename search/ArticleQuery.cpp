@@ -4,9 +4,9 @@
 #include "FMArtsu.h"
 #include "VeltarSu.h"
 #include "VirtualList.h"
-#include "server/DbCall.h"
-#include "server/Log.h"
-#include "server/Text.h"
+#include "access/DbCall.h"
+#include "shared/Log.h"
+#include "shared/Text.h"
 
 namespace VeltarSu {
 

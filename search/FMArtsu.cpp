@@ -3,11 +3,11 @@
 #include "SearchField.h"
 #include "VeltarSu.h"
 #include "VirtualList.h"
+#include "access/DbCall.h"
+#include "access/Session.h"
 #include "placement/Placement.h"
-#include "server/DbCall.h"
-#include "server/Log.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "shared/Log.h"
+#include "shared/Text.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -5,11 +5,11 @@
 #include "FMLnrsu.h"
 #include "VeltarSu.h"
 #include "VirtualList.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Log.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "shared/Log.h"
+#include "shared/Text.h"
 
 namespace VeltarSu {
 

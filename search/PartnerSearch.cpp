@@ -2,14 +2,14 @@
 
 #include "SearchField.h"
 #include "VirtualList.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/Session.h"
 #include "placement/Placement.h"
 #include "placement/Twips.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Log.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "shared/Log.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // failures with their report and log entry, field cutting, sessions set up anew after a drop,
 // and values that try to smuggle M code into a line.
 
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "shared/Prompt.h"
 #include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"

@@ -1,9 +1,9 @@
 // The server session over a scripted server: connecting with retries and messages, the set-up
 // lines of a fresh connection, the busy guard, dropping the session, the program's end.
 
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "shared/Prompt.h"
 #include "support/ScriptedFactory.h"
 
 #include <QApplication>

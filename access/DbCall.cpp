@@ -1,9 +1,9 @@
 #include "DbCall.h"
 
 #include "Global.h"
-#include "Log.h"
-#include "Prompt.h"
 #include "Session.h"
+#include "shared/Log.h"
+#include "shared/Prompt.h"
 
 namespace cacheapi {
 

@@ -1,10 +1,10 @@
 #include "Session.h"
 
 #include "Global.h"
-#include "Log.h"
-#include "Prompt.h"
 #include "RoutineLine.h"
 #include "TcpFactory.h"
+#include "shared/Log.h"
+#include "shared/Prompt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
