@@ -1,9 +1,8 @@
 #include "JournalQuery.h"
 
 #include "JournalModel.h"
-#include "access/DbCall.h"
 #include "access/Global.h"
-#include "access/Session.h"
+#include "access/Zugriff.h"
 
 namespace journal {
 
@@ -43,21 +42,10 @@ void fetch(server::Factory &factory, const Filter &filter, JournalModel &list,
 
 bool query(const Filter &filter, JournalModel &list, const std::function<void()> &listEmptied)
 {
-    bool begun = false;
-    bool loaded = false;
-    try {
-        cacheapi::Verbinden(false);
-        cacheapi::ZugriffBeginn(false, false);
-        begun = true;
-        fetch(*global::session().Factory, filter, list, listEmptied);
-        loaded = true;
-    } catch (const server::ServerError &error) {
-        list.clear();
-        cacheapi::CacheFehlermeldung(error, kOperation);
-    }
-    if (begun)
-        cacheapi::ZugriffEnde(false);
-    return loaded;
+    cacheapi::Operation journal{kOperation};
+    journal.connectFirst = true;
+    journal.failed = [&list] { list.clear(); };
+    return cacheapi::imZugriff(journal, [&] { fetch(*global::session().Factory, filter, list, listEmptied); });
 }
 
 } // namespace journal

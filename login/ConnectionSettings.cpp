@@ -5,6 +5,7 @@
 #include "access/DbCall.h"
 #include "access/Global.h"
 #include "access/Session.h"
+#include "access/Zugriff.h"
 #include "shared/Prompt.h"
 #include "shared/Text.h"
 
@@ -62,6 +63,24 @@ void startsatzUebernehmen()
     g().ServerObjekt = storedLogin(QStringLiteral("ServerObjekt"));
     serverFelderFuellen();
     FMPass::instance().BUSER->setText(g().PersonalCode);
+}
+
+// Column 1 of the first row of UserViaPasswort; "" when there is none. The result set is closed
+// in any case.
+QString personalCode(const QString &passwort)
+{
+    QString code;
+    std::unique_ptr<server::ResultSet> query;
+    try {
+        query = g().Factory->resultSet(QStringLiteral("VT.ParPersEdv"), QStringLiteral("UserViaPasswort"));
+        query->execute({passwort, g().Firma, QString()});
+        if (query->next())
+            code = umwandeln(query->columnValue(1), QStringLiteral("VELTAR"), false);
+    } catch (const server::ServerError &) {
+        // A failed lookup is silent: the login window then asks the user.
+    }
+    ObjektSchliessen(query);
+    return code;
 }
 
 bool userMustAct()
@@ -134,23 +153,11 @@ void VerbindungsdatenUebernehmen()
 QString PersonalCodeViaPasswort(const QString &passwort)
 {
     try {
-        ZugriffBeginn(false, false);
+        BusyGuard guard;
+        return personalCode(passwort);
     } catch (const server::ServerError &) {
         return {}; // a session that cannot be set up answers no code, like a failed lookup
     }
-    QString code;
-    std::unique_ptr<server::ResultSet> query;
-    try {
-        query = g().Factory->resultSet(QStringLiteral("VT.ParPersEdv"), QStringLiteral("UserViaPasswort"));
-        query->execute({passwort, g().Firma, QString()});
-        if (query->next())
-            code = umwandeln(query->columnValue(1), QStringLiteral("VELTAR"), false);
-    } catch (const server::ServerError &) {
-        // A failed lookup is silent: the login window then asks the user.
-    }
-    ObjektSchliessen(query);
-    ZugriffEnde(false);
-    return code;
 }
 
 } // namespace cacheapi

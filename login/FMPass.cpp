@@ -6,6 +6,7 @@
 #include "UserLogin.h"
 #include "access/Global.h"
 #include "access/Session.h"
+#include "access/Zugriff.h"
 #include "placement/Placement.h"
 #include "shared/Prompt.h"
 #include "shared/Text.h"
@@ -127,7 +128,7 @@ bool FMPass::standorteLaden()
 {
     global::Session &g = global::session();
     QString liste;
-    m_standorteGeladen = imZugriff(QStringLiteral("FMPass.Form_Load Standortermittlung"), [&] {
+    m_standorteGeladen = imZugriff({QStringLiteral("FMPass.Form_Load Standortermittlung")}, [&] {
         auto menue = g.Factory->newObject(QStringLiteral("GUIVELTAR.Menue"));
         liste = menue->call(QStringLiteral("getStandorte"), {g.Firma});
         const QString standort = menue->call(QStringLiteral("getDeviceStandort"), {geraetename()});
@@ -198,7 +199,7 @@ void FMPass::co_standort_Click(int index)
     g.Standort = co_standort->itemData(index).toString();
     g.StandortText = co_standort->itemText(index);
     // Reconnects a session that was lost meanwhile.
-    imZugriff(QStringLiteral("FMPass.co_standort_Click"), [] {});
+    imZugriff({QStringLiteral("FMPass.co_standort_Click")}, [] {});
 }
 
 void FMPass::BUSpeich_Click()

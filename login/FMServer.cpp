@@ -5,6 +5,7 @@
 #include "FMPass.h"
 #include "access/Global.h"
 #include "access/Session.h"
+#include "access/Zugriff.h"
 #include "placement/Placement.h"
 #include "shared/Prompt.h"
 #include "shared/Text.h"
@@ -148,8 +149,8 @@ void FMServer::Form_Load()
     logHandler(name, QStringLiteral("Start"));
     m_currentId = kNoEntry;
     m_model->removeRows(0, m_model->rowCount());
-    const bool loaded = imZugriff(name, [this] { listeLaden(); });
-    logHandler(name, loaded ? QStringLiteral("Ende") : QStringLiteral("Ende mit Fehler"));
+    if (imZugriff({name, name}, [this] { listeLaden(); }))
+        logHandler(name, QStringLiteral("Ende"));
 }
 
 // The server's entries in the order it gives them; each row keeps "number;name" as its text.
@@ -181,9 +182,9 @@ void FMServer::ctList_Click()
     const QString name = QStringLiteral("FMServer.ctList_Click");
     logHandler(name, QStringLiteral("Start"));
     const QString rowText = selectedRowText();
-    const bool loaded = rowText.isEmpty()
-        || imZugriff(QStringLiteral("FMServer.ctList_Click Lade Verbindungsdaten"), [&] { eintragLaden(rowText); });
-    logHandler(name, loaded ? QStringLiteral("Ende") : QStringLiteral("Ende mit Fehler"));
+    const Operation load{QStringLiteral("FMServer.ctList_Click Lade Verbindungsdaten"), name};
+    if (rowText.isEmpty() || imZugriff(load, [&] { eintragLaden(rowText); }))
+        logHandler(name, QStringLiteral("Ende"));
 }
 
 // Shows the connection values of the entry; its number must fit the range of CurrentId.
@@ -272,7 +273,7 @@ bool FMServer::eintragSpeichern()
     ZugriffEnde(false);
     SitzungTrennen();
     VerbindungsdatenLesen(true);
-    const bool saved = imZugriff(kEditName + QStringLiteral(" Sichern Verbindungsdaten"), [this] {
+    const bool saved = imZugriff({kEditName + QStringLiteral(" Sichern Verbindungsdaten")}, [this] {
         auto entry = global::session().Factory->openObject(kClass, QString::number(m_currentId));
         entry->setProperty(QStringLiteral("Firma"), BFIRMA->text());
         entry->setProperty(QStringLiteral("FIL"), BFIL->text());

@@ -6,6 +6,7 @@
 #include "access/DbCall.h"
 #include "access/Global.h"
 #include "access/Session.h"
+#include "access/Zugriff.h"
 #include "shared/Prompt.h"
 #include "shared/Text.h"
 
@@ -18,13 +19,13 @@ namespace {
 
 using server::ServerObject;
 
-const QString kStepSettings = QStringLiteral("Verbindungsdaten holen");
-const QString kStepConnect = QStringLiteral("Verbindung aufbauen");
-const QString kStepPerson = QStringLiteral("Anmeldung mit nicht existierendem Personalcode");
-const QString kStepPersonValues = QStringLiteral("Personaldaten lesen");
-const QString kStepDepartment = QStringLiteral("Abteilungsermittlung");
-const QString kStepBase = QStringLiteral("PersBasis Nummern");
-const QString kStepSession = QStringLiteral("Firma Filiale Personal Setzen");
+// The steps of an attempt, as the error report names the one under way.
+const QString kStepConnect = QStringLiteral("cacheapi.user_anmeld Verbindung aufbauen");
+const QString kStepPerson = QStringLiteral("cacheapi.user_anmeld Anmeldung mit nicht existierendem Personalcode");
+const QString kStepPersonValues = QStringLiteral("cacheapi.user_anmeld Personaldaten lesen");
+const QString kStepDepartment = QStringLiteral("cacheapi.user_anmeld Abteilungsermittlung");
+const QString kStepBase = QStringLiteral("cacheapi.user_anmeld PersBasis Nummern");
+const QString kStepSession = QStringLiteral("cacheapi.user_anmeld Firma Filiale Personal Setzen");
 const QString kKeySeparator = QStringLiteral("||");
 
 global::Session &g()
@@ -135,13 +136,6 @@ void verbergen()
         Window::instance().hide();
 }
 
-// The closing steps after a success or a refusal.
-void abschliessen()
-{
-    ZugriffEnde(false);
-    verbergen<FMServer>();
-    verbergen<FMPass>();
-}
 
 QString commandLine()
 {
@@ -155,28 +149,21 @@ bool user_anmeld()
     g().PName.clear();
     if (g().ServerRecord.isEmpty())
         g().ServerRecord = commandLine();
-    QString step = kStepSettings;
-    bool begun = false;
-    try {
-        VerbindungsdatenHolen();
-        if (!FMPass::instance().standorteBereit()) {
-            // Already reported; the next attempt shows the login window and asks again.
-            g().LoginRejected = g().LoginError = true;
-            return false;
-        }
-        step = kStepConnect;
-        ZugriffBeginn(false, false);
-        begun = true;
-        const bool loggedIn = anmelden(step);
-        abschliessen();
-        return loggedIn;
-    } catch (const server::ServerError &e) {
-        if (begun)
-            ZugriffEnde(false);
+    VerbindungsdatenHolen();
+    if (!FMPass::instance().standorteBereit()) {
+        // Already reported; the next attempt shows the login window and asks again.
         g().LoginRejected = g().LoginError = true;
-        CacheFehlermeldung(e, QStringLiteral("cacheapi.user_anmeld ") + step);
         return false;
     }
+    Operation attempt{kStepConnect};
+    attempt.failed = [] { g().LoginRejected = g().LoginError = true; };
+    bool loggedIn = false;
+    if (!imZugriff(attempt, [&] { loggedIn = anmelden(attempt.text); }))
+        return false;
+    // The closing steps after a success or a refusal; after a failure the windows stay as they are.
+    verbergen<FMServer>();
+    verbergen<FMPass>();
+    return loggedIn;
 }
 
 void installSessionHooks()
