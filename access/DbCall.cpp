@@ -1,6 +1,7 @@
 #include "DbCall.h"
 
 #include "Global.h"
+#include "ServerInterface.h"
 #include "Session.h"
 #include "Zugriff.h"
 #include "shared/Log.h"
@@ -26,8 +27,8 @@ QString xecute(const RoutineLine &line)
 {
     BusyGuard guard;
     const QString command = line.text();
-    auto windows = global::session().Factory->newObject(QStringLiteral("VT.Windows"));
-    const QString answer = windows->call(QStringLiteral("Xecute"), {command});
+    auto windows = global::session().Factory->newObject(VT::Windows::Class);
+    const QString answer = windows->call(VT::Windows::Xecute, {command});
     ObjektSchliessen(windows);
     return answer;
 }

@@ -5,6 +5,7 @@
 #include "JournalRow.h"
 #include "access/DbCall.h"
 #include "access/Global.h"
+#include "access/ServerInterface.h"
 #include "access/Session.h"
 #include "login/UserLogin.h"
 #include "placement/Placement.h"
@@ -180,9 +181,8 @@ void FMStart::Form_Load()
             break;
     }
     bool failed = false;
-    cacheapi::dbcall(QStringLiteral("d ^%XTT"), failed);
-    cacheapi::dbcall(cacheapi::RoutineLine("s FIRMA=").digits(g.Firma), failed);
-    cacheapi::dbcall(cacheapi::RoutineLine("s FIL=").digits(g.Filiale), failed);
+    for (const cacheapi::RoutineLine &line : cacheapi::routine::mainWindowStart(g.Firma, g.Filiale))
+        cacheapi::dbcall(line, failed);
     litage->addItems(kDaysBack);
     co_suchtyp->addItems(kSpecialSearches);
     co_suchtyp->setCurrentIndex(0);

@@ -2,6 +2,7 @@
 
 #include "JournalModel.h"
 #include "access/Global.h"
+#include "access/ServerInterface.h"
 #include "access/Zugriff.h"
 
 namespace journal {
@@ -14,8 +15,8 @@ const QString kOperation = QStringLiteral("FMStart.Timer1_Timer Warenzugangsprot
 // is only released: the server forgets it with the session.
 QString prepare(server::Factory &factory, const Filter &filter)
 {
-    const auto journal = factory.newObject(QStringLiteral("VT.WazugJour"));
-    return journal->call(QStringLiteral("getliste"), filter.arguments());
+    const auto journal = factory.newObject(VT::WazugJour::Class);
+    return journal->call(VT::WazugJour::getliste, filter.arguments());
 }
 
 } // namespace
@@ -30,7 +31,7 @@ void fetch(server::Factory &factory, const Filter &filter, JournalModel &list,
            const std::function<void()> &listEmptied)
 {
     const QString handle = prepare(factory, filter);
-    auto rows = factory.resultSet(QStringLiteral("VT.XW"), QStringLiteral("Liste"));
+    auto rows = factory.resultSet(VT::XW::Class, VT::XW::Liste);
     rows->execute({handle});
     list.clear();
     listEmptied();

@@ -4,6 +4,7 @@
 #include "FMServer.h"
 #include "access/DbCall.h"
 #include "access/Global.h"
+#include "access/ServerInterface.h"
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "shared/Prompt.h"
@@ -72,7 +73,7 @@ QString personalCode(const QString &passwort)
     QString code;
     std::unique_ptr<server::ResultSet> query;
     try {
-        query = g().Factory->resultSet(QStringLiteral("VT.ParPersEdv"), QStringLiteral("UserViaPasswort"));
+        query = g().Factory->resultSet(VT::ParPersEdv::Class, VT::ParPersEdv::UserViaPasswort);
         query->execute({passwort, g().Firma, QString()});
         if (query->next())
             code = umwandeln(query->columnValue(1), QStringLiteral("VELTAR"), false);
@@ -121,7 +122,7 @@ void VerbindungsdatenLesen(bool connectionOnly)
     if (g().ServerObjekt.isEmpty())
         FMPass::instance().KeinDefaultEintrag = true;
     bool failed = false;
-    g().WJ = dbcall(RoutineLine("S P0=$P(^FA(0),\"`\",2) W P0"), failed);
+    g().WJ = dbcall(routine::WJ(), failed);
     if (connectionOnly)
         return;
     g().PersonalCode = storedLogin(QStringLiteral("Name"));

@@ -5,6 +5,7 @@
 #include "FMServer.h"
 #include "UserLogin.h"
 #include "access/Global.h"
+#include "access/ServerInterface.h"
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "placement/Placement.h"
@@ -129,9 +130,10 @@ bool FMPass::standorteLaden()
     global::Session &g = global::session();
     QString liste;
     m_standorteGeladen = imZugriff({QStringLiteral("FMPass.Form_Load Standortermittlung")}, [&] {
-        auto menue = g.Factory->newObject(QStringLiteral("GUIVELTAR.Menue"));
-        liste = menue->call(QStringLiteral("getStandorte"), {g.Firma});
-        const QString standort = menue->call(QStringLiteral("getDeviceStandort"), {geraetename()});
+        using namespace GUIVELTAR::Menue;
+        auto menue = g.Factory->newObject(Class);
+        liste = menue->call(getStandorte, {g.Firma});
+        const QString standort = menue->call(getDeviceStandort, {geraetename()});
         ObjektSchliessen(menue);
         g.Standort = standort;
         g.StandortAlt = standort;

@@ -4,6 +4,7 @@
 #include "DialogSupport.h"
 #include "FMPass.h"
 #include "access/Global.h"
+#include "access/ServerInterface.h"
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "placement/Placement.h"
@@ -27,7 +28,6 @@ using namespace cacheapi;
 
 namespace {
 
-const QString kClass = QStringLiteral("VT.KassaSW");
 const QString kEditName = QStringLiteral("FMServer.BUEdit_Click");
 const QString kTitle = QStringLiteral("Anmeldung an Caché");
 const QString kRowSeparator = QStringLiteral(";");
@@ -156,7 +156,7 @@ void FMServer::Form_Load()
 // The server's entries in the order it gives them; each row keeps "number;name" as its text.
 void FMServer::listeLaden()
 {
-    auto query = global::session().Factory->resultSet(kClass, QStringLiteral("ConnStrg"));
+    auto query = global::session().Factory->resultSet(VT::KassaSW::Class, VT::KassaSW::ConnStrg);
     query->execute({QStringLiteral("0"), QString()});
     while (query->next()) {
         const QString number = query->columnValue(1);
@@ -190,13 +190,14 @@ void FMServer::ctList_Click()
 // Shows the connection values of the entry; its number must fit the range of CurrentId.
 void FMServer::eintragLaden(const QString &rowText)
 {
-    auto entry = global::session().Factory->openObject(kClass, piece(rowText, kRowSeparator, 1));
-    BFIRMA->setText(entry->property(QStringLiteral("Firma")));
-    BFIL->setText(entry->property(QStringLiteral("FIL")));
-    BSERVERIP->setText(entry->property(QStringLiteral("ip")));
-    BPORT->setText(entry->property(QStringLiteral("PORT")));
-    BNAMESPACE->setText(entry->property(QStringLiteral("NAMESPACE")));
-    const QString id = entry->property(QStringLiteral("sys_ID"));
+    using namespace VT::KassaSW;
+    auto entry = global::session().Factory->openObject(Class, piece(rowText, kRowSeparator, 1));
+    BFIRMA->setText(entry->property(Firma));
+    BFIL->setText(entry->property(FIL));
+    BSERVERIP->setText(entry->property(ip));
+    BPORT->setText(entry->property(PORT));
+    BNAMESPACE->setText(entry->property(NAMESPACE));
+    const QString id = entry->property(sys_ID);
     bool isNumber = false;
     const int number = id.toInt(&isNumber);
     if (!isNumber || number < 0 || number > kNoEntry)
@@ -274,14 +275,15 @@ bool FMServer::eintragSpeichern()
     SitzungTrennen();
     VerbindungsdatenLesen(true);
     const bool saved = imZugriff({kEditName + QStringLiteral(" Sichern Verbindungsdaten")}, [this] {
-        auto entry = global::session().Factory->openObject(kClass, QString::number(m_currentId));
-        entry->setProperty(QStringLiteral("Firma"), BFIRMA->text());
-        entry->setProperty(QStringLiteral("FIL"), BFIL->text());
-        entry->setProperty(QStringLiteral("ip"), BSERVERIP->text());
-        entry->setProperty(QStringLiteral("PORT"), BPORT->text());
-        entry->setProperty(QStringLiteral("NAMESPACE"), BNAMESPACE->text());
-        entry->setProperty(QStringLiteral("Type"), QStringLiteral("0"));
-        entry->call(QStringLiteral("sys_save"));
+        using namespace VT::KassaSW;
+        auto entry = global::session().Factory->openObject(Class, QString::number(m_currentId));
+        entry->setProperty(Firma, BFIRMA->text());
+        entry->setProperty(FIL, BFIL->text());
+        entry->setProperty(ip, BSERVERIP->text());
+        entry->setProperty(PORT, BPORT->text());
+        entry->setProperty(NAMESPACE, BNAMESPACE->text());
+        entry->setProperty(Type, QStringLiteral("0"));
+        entry->call(VT::sys_save);
         ObjektSchliessen(entry);
     });
     if (!saved)

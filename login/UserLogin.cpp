@@ -3,8 +3,8 @@
 #include "ConnectionSettings.h"
 #include "FMPass.h"
 #include "FMServer.h"
-#include "access/DbCall.h"
 #include "access/Global.h"
+#include "access/ServerInterface.h"
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "shared/Prompt.h"
@@ -26,7 +26,6 @@ const QString kStepPersonValues = QStringLiteral("cacheapi.user_anmeld Personald
 const QString kStepDepartment = QStringLiteral("cacheapi.user_anmeld Abteilungsermittlung");
 const QString kStepBase = QStringLiteral("cacheapi.user_anmeld PersBasis Nummern");
 const QString kStepSession = QStringLiteral("cacheapi.user_anmeld Firma Filiale Personal Setzen");
-const QString kKeySeparator = QStringLiteral("||");
 
 global::Session &g()
 {
@@ -35,7 +34,7 @@ global::Session &g()
 
 std::unique_ptr<ServerObject> oeffnen(const QString &className, const QString &number)
 {
-    return g().Factory->openObject(className, g().Firma + kKeySeparator + number);
+    return g().Factory->openObject(className, VT::companyKey(g().Firma, number));
 }
 
 // A refused login: the user is told why, and the next attempt shows the login window again.
@@ -48,8 +47,8 @@ void abweisen(const QString &title, const QString &text)
 // The password must match exactly and the person must be active.
 bool passwortGueltig(ServerObject &person)
 {
-    if (person.property(QStringLiteral("Passwort")) == g().Passwort
-        && person.property(QStringLiteral("AKTIV")) == QLatin1String("J"))
+    if (person.property(VT::ParPersEdv::Passwort) == g().Passwort
+        && person.property(VT::ParPersEdv::AKTIV) == QLatin1String("J"))
         return true;
     abweisen(QStringLiteral("Anmeldung an Caché."), QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."));
     markieren(*FMPass::instance().BPASSWORT, false);
@@ -59,7 +58,7 @@ bool passwortGueltig(ServerObject &person)
 // A person bound to this work place's location may not log in at another one.
 bool standortErlaubt(ServerObject &person)
 {
-    if (person.property(QStringLiteral("FAJN")) != QLatin1String("N") || g().Standort == g().StandortAlt)
+    if (person.property(VT::ParPersEdv::FAJN) != QLatin1String("N") || g().Standort == g().StandortAlt)
         return true;
     abweisen(QStringLiteral("Anmeldung an VELTAR."), QStringLiteral("Sie dürfen die Filiale nicht verändern."));
     return false;
@@ -67,61 +66,55 @@ bool standortErlaubt(ServerObject &person)
 
 void personUebernehmen(ServerObject &person)
 {
-    const QString name = person.call(QStringLiteral("PNAMELogicalToODBC"), {person.property(QStringLiteral("PNAME"))});
+    const QString name = person.call(VT::ParPersEdv::PNAMELogicalToODBC, {person.property(VT::ParPersEdv::PNAME)});
     g().PName = g().PersonalCode + QLatin1Char('|') + name;
     g().PNameText = name;
-    g().PNr = person.property(QStringLiteral("PNR"));
-    g().DW = person.property(QStringLiteral("DW"));
-    g().BerGrp = person.property(QStringLiteral("BERGRP"));
+    g().PNr = person.property(VT::ParPersEdv::PNR);
+    g().DW = person.property(VT::ParPersEdv::DW);
+    g().BerGrp = person.property(VT::ParPersEdv::BERGRP);
 }
 
 void abteilungUebernehmen(const QString &abtNr)
 {
-    auto abteilung = oeffnen(QStringLiteral("VT.ParPersAbt"), abtNr);
-    g().AbtBez = abteilung->call(QStringLiteral("ABTBEZlogicaltoodbc"), {abteilung->property(QStringLiteral("abtbez"))});
-    g().PersAbtNr = abteilung->property(QStringLiteral("ABTNR"));
-    g().HAbtNr = abteilung->property(QStringLiteral("HAbtNr"));
+    using namespace VT::ParPersAbt;
+    auto abteilung = oeffnen(Class, abtNr);
+    g().AbtBez = abteilung->call(ABTBEZlogicaltoodbc, {abteilung->property(abtbez)});
+    g().PersAbtNr = abteilung->property(ABTNR);
+    g().HAbtNr = abteilung->property(HAbtNr);
     ObjektSchliessen(abteilung);
 }
 
 void basisUebernehmen(const QString &pnr)
 {
-    auto basis = oeffnen(QStringLiteral("VT.PersBasis"), pnr);
-    g().Fax = basis->property(QStringLiteral("Fax"));
-    g().EMail = basis->call(QStringLiteral("EMailLogicalToODBC"), {basis->property(QStringLiteral("EMail"))});
+    using namespace VT::PersBasis;
+    auto basis = oeffnen(Class, pnr);
+    g().Fax = basis->property(Fax);
+    g().EMail = basis->call(EMailLogicalToODBC, {basis->property(EMail)});
     ObjektSchliessen(basis);
 }
 
 // Tells the server session who works for which company, branch and location.
 void sitzungSetzen()
 {
-    const QStringList lines{
-        RoutineLine("S FIRMA=").digits(g().Firma).code(",FIL=").digits(g().Filiale).code(",PERSONAL=")
-            .quoted(g().PersonalCode).text(),
-        RoutineLine("S ^STAND($J)=").quoted(g().Standort).text(),
-    };
-    auto windows = g().Factory->newObject(QStringLiteral("VT.Windows"));
-    for (const QString &line : lines)
-        windows->call(QStringLiteral("Xecute"), {line});
-    ObjektSchliessen(windows);
+    runLines(routine::sessionValues(g().Firma, g().Filiale, g().PersonalCode, g().Standort));
 }
 
 // The checks and records of one attempt inside the busy guard; `step` names the step under way.
 bool anmelden(QString &step)
 {
     step = kStepPerson;
-    auto person = oeffnen(QStringLiteral("VT.ParPersEdv"), umwandeln(g().PersonalCode, QStringLiteral("GUIVELTAR"), true));
+    auto person = oeffnen(VT::ParPersEdv::Class, umwandeln(g().PersonalCode, QStringLiteral("GUIVELTAR"), true));
     step = kStepPersonValues;
     if (!passwortGueltig(*person) || !standortErlaubt(*person)) {
         ObjektSchliessen(person);
         return false;
     }
     personUebernehmen(*person);
-    const QString abtNr = person->property(QStringLiteral("ABTNR"));
+    const QString abtNr = person->property(VT::ParPersEdv::ABTNR);
     step = kStepDepartment;
     abteilungUebernehmen(abtNr);
     step = kStepBase;
-    basisUebernehmen(person->property(QStringLiteral("PNR")));
+    basisUebernehmen(person->property(VT::ParPersEdv::PNR));
     ObjektSchliessen(person);
     step = kStepSession;
     sitzungSetzen();

@@ -6,6 +6,7 @@
 #include "VeltarSu.h"
 #include "VirtualList.h"
 #include "access/Global.h"
+#include "access/ServerInterface.h"
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "shared/Log.h"
@@ -39,7 +40,7 @@ void runQuery(PartnerSearch &dialog, const QStringList &arguments, QVector<SuchZ
     cacheapi::logeintrag(procedure, QStringLiteral("Start"), QString(), 0);
     int n = 0;
     const bool found = cacheapi::imZugriff({failure, procedure, 0, cacheapi::FailureCloses::ReportOnly}, [&] {
-        auto result = global::session().Factory->resultSet(QStringLiteral("VT.Windows"), QStringLiteral("KkrSuche"));
+        auto result = global::session().Factory->resultSet(VT::Windows::Class, VT::Windows::KkrSuche);
         result->execute(arguments);
         n = readRows(*result, rows);
         cacheapi::ObjektSchliessen(result);
