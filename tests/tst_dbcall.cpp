@@ -207,7 +207,7 @@ void TestDbCall::quotedValueCannotRunCode()
 {
     const QString attack = QStringLiteral("X\" K ^KASSA S Y=\"");
     QCOMPARE(call(RoutineLine("W $D(^KASSA(0))")), QStringLiteral("1"));
-    global::session().PersonalCode = attack;
+    global::connection().PersonalCode = attack;
     SitzungTrennen(); // the next call sets the session up with the hostile personnel code
     QCOMPARE(call(RoutineLine("W PERSONAL")), attack);
     QCOMPARE(call(RoutineLine("W ").quoted(attack)), attack);

@@ -199,7 +199,7 @@ void TestJournalServer::failureLeavesEmptyListAndClosedGuard()
     QCOMPARE(m_list.rowCount(), 26);
 
     cacheapi::SitzungTrennen(); // the next query sets the session up with the company below
-    global::session().Firma = company;
+    global::connection().Firma = company;
     Filter failing = filter(QStringLiteral("0"), special);
     failing.date = date;
     QVERIFY(!run(failing));
@@ -212,7 +212,7 @@ void TestJournalServer::failureLeavesEmptyListAndClosedGuard()
     QVERIFY(global::session().BusyCount <= 0);
     QVERIFY(!QApplication::overrideCursor());
 
-    global::session().Firma = QStringLiteral("1");
+    global::connection().Firma = QStringLiteral("1");
     QVERIFY(run(filter(QStringLiteral("0"))));
     QCOMPARE(m_list.rowCount(), 26);
 }

@@ -16,6 +16,7 @@
 #include "support/AnsweredBoxes.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +34,12 @@
 #include <QTimer>
 
 namespace {
+
+// A field of a window, found by its name.
+QLineEdit &field(const QWidget &window, const char *name)
+{
+    return testsupport::child<QLineEdit>(window, QLatin1String(name));
+}
 
 const QString kPlacementApp = QStringLiteral("RazodorOD");
 const QString kPlacementSection = QStringLiteral("Windowpos");
@@ -114,7 +121,7 @@ void TestMainWindow::init()
     h.wait = [](int) {};
     h.endProgram = [this] { ++m_programEnds; };
     h.makeFactory = [this] { return std::make_unique<testsupport::RecordingFactory>(m_recording); };
-    global::session().ServerRecord = QStringLiteral("1 0 ADM geheim 127.0.0.1 %1 VELTAR").arg(m_server.port());
+    global::connection().ServerRecord = QStringLiteral("1 0 ADM geheim 127.0.0.1 %1 VELTAR").arg(m_server.port());
     m_recording = {};
     m_boxes.clear();
     m_programEnds = 0;
@@ -163,8 +170,8 @@ void TestMainWindow::startState()
     FMStart &window = FMStart::instance();
     QCOMPARE(window.windowTitle(), QStringLiteral("Veltar Warenzugangsprotokoll"));
     QCOMPARE(window.size(), QSize(1002, 473)); // 15030 x 7095 twips
-    QVERIFY(!global::session().LoginError);
-    QCOMPARE(global::session().PName, QStringLiteral("ADM|Adler, Dagmar"));
+    QVERIFY(!global::person().LoginError);
+    QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
     // The session's start-up lines after the login, values without quotes.
     const QStringList lines = m_recording.calls.filter(QRegularExpression(QStringLiteral("^Xecute [ds] ")));
     QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Xecute d ^%XTT", "Xecute s FIRMA=1", "Xecute s FIL=0"}));
@@ -213,11 +220,11 @@ void TestMainWindow::loginRepeatedUntilItSucceeds()
                                                 {"Firma", "1"}, {"Filiale", "0"}};
     for (const auto &[key, value] : stored)
         settings::write(kLoginApp, section, key, value);
-    global::session().ServerRecord = QStringLiteral("1 0 ADM falsch 127.0.0.1 %1 VELTAR").arg(m_server.port());
+    global::connection().ServerRecord = QStringLiteral("1 0 ADM falsch 127.0.0.1 %1 VELTAR").arg(m_server.port());
     int dialogs = 0;
     prompt::setPlayer([&](QDialog &dialog) { // the second attempt asks for the password
         ++dialogs;
-        FMPass::instance().BPASSWORT->setText(QStringLiteral("geheim"));
+        field(FMPass::instance(), "BPASSWORT").setText(QStringLiteral("geheim"));
         for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
             if (button->text() == QLatin1String("Anmelden"))
                 button->click();
@@ -227,8 +234,8 @@ void TestMainWindow::loginRepeatedUntilItSucceeds()
     QCOMPARE(dialogs, 1);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].text, QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."));
-    QVERIFY(!global::session().LoginError);
-    QCOMPARE(global::session().PName, QStringLiteral("ADM|Adler, Dagmar"));
+    QVERIFY(!global::person().LoginError);
+    QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
     QCOMPARE(control<QComboBox>("litage")->currentText(), QStringLiteral("1")); // the start-up went on
 }
 

@@ -20,12 +20,13 @@ void clerkSession(const QString &connString, const QString &standort)
     global::reset();
     cacheapi::resetHooks();
     cacheapi::hooks().wait = [](int) {};
-    global::Session &g = global::session();
-    g.ConnString = connString;
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
-    g.PersonalCode = QStringLiteral("ADM");
-    g.Standort = standort;
+    global::Connection &c = global::connection();
+    global::Person &p = global::person();
+    c.ConnString = connString;
+    c.Firma = QStringLiteral("1");
+    c.Filiale = QStringLiteral("0");
+    c.PersonalCode = QStringLiteral("ADM");
+    p.Standort = standort;
 }
 
 QString xecute(server::Factory &factory, const QString &line)
