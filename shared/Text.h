@@ -1,5 +1,5 @@
 #pragma once
-// Text utilities of the server access module: cutting delimited server answers into fields,
+// Text utilities (module cacheapi): cutting delimited server answers into fields,
 // replacing runs of text, converting between the server's 7-bit letters and the screen's,
 // selecting an input field's content. Texts of any length; comparisons are exact.
 
