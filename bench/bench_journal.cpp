@@ -117,7 +117,7 @@ Load loadThroughWindow(const bench::Journal &journal)
     const quint64 bytesBefore = session().bytesReceived();
     const double cpuBefore = cpuSeconds();
     clock.start();
-    QMetaObject::invokeMethod(&FMStart::instance(), "Timer1_Timer");
+    FMStart::instance().Timer1_Timer();
     load.seconds = clock.nsecsElapsed() / 1e9;
     load.cpu = cpuSeconds() - cpuBefore;
     load.streaming = load.seconds - emptiedAt;

@@ -8,6 +8,7 @@
 #include "shared/Prompt.h"
 #include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
+#include "support/ProgramState.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -74,9 +75,7 @@ void TestDbCall::init()
 
 void TestDbCall::cleanupTestCase()
 {
-    prompt::setResponder({});
-    SitzungTrennen();
-    global::reset();
+    testsupport::resetProgram();
     m_server.stop();
 }
 

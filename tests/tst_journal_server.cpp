@@ -8,6 +8,7 @@
 #include "app/JournalQuery.h"
 #include "shared/Prompt.h"
 #include "support/AnsweredBoxes.h"
+#include "support/ProgramState.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -82,9 +83,7 @@ void TestJournalServer::init()
 
 void TestJournalServer::cleanupTestCase()
 {
-    prompt::setResponder({});
-    cacheapi::SitzungTrennen();
-    global::reset();
+    testsupport::resetProgram();
     QLocale::setDefault(QLocale::c());
     m_server.stop();
 }

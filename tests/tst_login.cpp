@@ -14,6 +14,7 @@
 #include "shared/Prompt.h"
 #include "shared/Settings.h"
 #include "support/ProgramLog.h"
+#include "support/ProgramState.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
@@ -32,13 +33,10 @@
 
 using namespace cacheapi;
 
-namespace {
+using testsupport::button;
+using testsupport::child;
 
-// A field of a window, found by its name.
-QLineEdit &field(const QWidget &window, const char *name)
-{
-    return testsupport::child<QLineEdit>(window, QLatin1String(name));
-}
+namespace {
 
 const QString kLogin = QStringLiteral("Cache Login");
 const QString kSection = QStringLiteral("Login");
@@ -50,26 +48,15 @@ QString stored(const QString &key)
     return settings::read(kLogin, kSection, key, QStringLiteral("<absent>"));
 }
 
-QPushButton &button(QWidget &window, const QString &text)
+// A field of a window, found by its name.
+QLineEdit &field(const QWidget &window, const char *name)
 {
-    for (QPushButton *b : window.findChildren<QPushButton *>()) {
-        if (b->text() == text)
-            return *b;
-    }
-    qFatal("no button %s", qPrintable(text));
+    return child<QLineEdit>(window, QLatin1String(name));
 }
 
 QComboBox &locations()
 {
-    return *FMPass::instance().findChild<QComboBox *>();
-}
-
-QStringList locationTexts()
-{
-    QStringList texts;
-    for (int i = 0; i < locations().count(); ++i)
-        texts << locations().itemText(i);
-    return texts;
+    return child<QComboBox>(FMPass::instance(), QStringLiteral("co_standort"));
 }
 
 } // namespace
@@ -99,7 +86,6 @@ class TestLogin : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void cleanupTestCase();
 
     void demoPersons_data();
@@ -120,7 +106,8 @@ private slots:
     void loginWindowFields();
     void firstRunWithoutStoredSettings();
     void refusedLoginShowsTheWindowAgain();
-    void leavingEndsTheProgram();
+    void exits_data();
+    void exits();
     void sessionReachesTheWindows();
     void newLoginWhileTheMainWindowIsOpen_data();
     void newLoginWhileTheMainWindowIsOpen();
@@ -140,8 +127,7 @@ void TestLogin::initTestCase()
 
 void TestLogin::init()
 {
-    global::reset();
-    resetHooks();
+    testsupport::resetProgram();
     installSessionHooks();
     m_boxes.clear();
     m_recording = {};
@@ -168,20 +154,9 @@ void TestLogin::init()
     m_log.clear();
 }
 
-void TestLogin::cleanup()
-{
-    SingleWindow<FMStart>::unload();
-    FMPass::unload();
-    FMServer::unload();
-    SitzungTrennen();
-    prompt::setResponder({});
-    prompt::setPlayer({});
-}
-
 void TestLogin::cleanupTestCase()
 {
-    resetHooks();
-    global::reset();
+    testsupport::resetProgram();
     m_server.stop();
 }
 
@@ -236,10 +211,9 @@ void TestLogin::logIn(FMPass &login, const QString &password)
 // The user picks the row and makes it the standard with the context menu, then goes back.
 void TestLogin::makeStandard(FMServer &list, int row)
 {
-    auto *view = list.findChild<QTableView *>();
-    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    auto &view = *list.findChild<QTableView *>();
+    testsupport::clickCell(view, row, 0);
+    testsupport::clickCell(view, row, 0, Qt::RightButton);
     list.findChild<QMenu *>()->actions().first()->trigger();
     button(list, QStringLiteral("Zurück")).click();
 }
@@ -372,7 +346,8 @@ void TestLogin::failureBeforeThePersonIsReportedAndRepeated()
         SitzungTrennen();
     }
     // A company of "1.5" passes the start-up record's check but cannot be sent to the server.
-    global::connection().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"), QStringLiteral("1.5"));
+    global::connection().ServerRecord =
+        startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"), QStringLiteral("1.5"));
 
     QVERIFY(!user_anmeld());
 
@@ -387,7 +362,7 @@ void TestLogin::failureBeforeThePersonIsReportedAndRepeated()
     global::person().LoginError = false;
     global::connection().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"));
     QVERIFY(user_anmeld());
-    QCOMPARE(locationTexts(), (QStringList{"01 Verkauf", "02 Lager", "03 Büro"}));
+    QCOMPARE(testsupport::items(locations()), (QStringList{"01 Verkauf", "02 Lager", "03 Büro"}));
 }
 
 void TestLogin::startRecordFields_data()
@@ -602,7 +577,8 @@ void TestLogin::refusedLoginShowsTheWindowAgain()
 
     QVERIFY(!user_anmeld()); // the stored password is tried without asking
     QCOMPARE(m_boxes, QStringList{kRefused});
-    QCOMPARE(field(FMPass::instance(), "BPASSWORT").selectedText(), QStringLiteral("alt99")); // the refused password is selected
+    // The refused password is selected.
+    QCOMPARE(field(FMPass::instance(), "BPASSWORT").selectedText(), QStringLiteral("alt99"));
     QVERIFY(m_played.isEmpty());
     QVERIFY(global::person().LoginRejected);
 
@@ -615,32 +591,48 @@ void TestLogin::refusedLoginShowsTheWindowAgain()
     QCOMPARE(m_ends, 0);
 }
 
-void TestLogin::leavingEndsTheProgram()
+void TestLogin::exits_data()
 {
+    QTest::addColumn<QString>("exit");
+    QTest::addColumn<QStringList>("logged");
+    QTest::addColumn<bool>("placed");       // the window's place is stored
+    QTest::addColumn<bool>("personForgotten");
+    const QString end = QStringLiteral("cacheapi.Ende;Start ENDE;;0");
+    QTest::newRow("Abbruch") << "Abbruch" << QStringList{"FMPass.BuAusst_Click;Ende End folgt;;0", end} << true << true;
+    QTest::newRow("close box") << "close box"
+                               << QStringList{"FMPASS.Form_QueryUnload;Programm Abbruch Ende es folgt End;;0", end}
+                               << false << false;
+    QTest::newRow("closed by the program") << "program" << QStringList{"FMPASS.Form_QueryUnload;Ende;;40", end}
+                                           << true << false;
+}
+
+// Every way out of the login window ends the program.
+void TestLogin::exits()
+{
+    QFETCH(QString, exit);
+    QFETCH(QStringList, logged);
+    QFETCH(bool, placed);
+    QFETCH(bool, personForgotten);
     loadLoginWindow();
     FMPass &login = FMPass::instance();
     login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
     global::person().PName = QStringLiteral("ADM|Adler, Dagmar");
-    button(login, QStringLiteral("Abbruch")).click();
-    QVERIFY(m_ends > 0);
-    QVERIFY(global::person().PName.isEmpty());
-    QStringList log = logLines();
-    QVERIFY(log.contains(QStringLiteral("FMPass.BuAusst_Click;Ende End folgt;;0")));
-    QVERIFY(log.contains(QStringLiteral("cacheapi.Ende;Start ENDE;;0")));
 
-    // The close box ends the program at once.
-    m_ends = 0;
-    login.show();
-    QMetaObject::invokeMethod(&login, "Form_QueryUnload", Q_ARG(int, 0));
-    QCOMPARE(m_ends, 1);
-    QVERIFY(logLines().contains(QStringLiteral("FMPASS.Form_QueryUnload;Programm Abbruch Ende es folgt End;;0")));
+    if (exit == QLatin1String("Abbruch"))
+        button(login, QStringLiteral("Abbruch")).click();
+    else if (exit == QLatin1String("close box"))
+        testsupport::pressCloseBox(login);
+    else
+        login.close();
 
-    // Closed by the program: the window's place is kept, then the program ends.
-    m_ends = 0;
-    login.show();
-    login.close();
     QVERIFY(m_ends > 0);
-    QVERIFY(!settings::read(QStringLiteral("RazodorOD"), QStringLiteral("Windowpos"), QStringLiteral("FMPass")).isEmpty());
+    const QStringList log = logLines();
+    for (const QString &entry : logged)
+        QVERIFY2(log.contains(entry), qPrintable(entry));
+    QCOMPARE(!settings::read(QStringLiteral("RazodorOD"), QStringLiteral("Windowpos"), QStringLiteral("FMPass")).isEmpty(),
+             placed);
+    QCOMPARE(global::person().PName.isEmpty(), personForgotten);
 }
 
 void TestLogin::sessionReachesTheWindows()

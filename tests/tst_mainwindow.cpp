@@ -14,6 +14,7 @@
 #include "shared/Prompt.h"
 #include "shared/Settings.h"
 #include "support/AnsweredBoxes.h"
+#include "support/ProgramState.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
 #include "support/Widgets.h"
@@ -46,13 +47,11 @@ const QString kPlacementSection = QStringLiteral("Windowpos");
 const QString kPlacementKey = QStringLiteral("FMQuendra");
 const QString kLoginApp = QStringLiteral("Cache Login");
 
+// A control of the main window, found by its name.
 template <typename Control>
 Control *control(const char *name)
 {
-    auto *found = FMStart::instance().findChild<Control *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return &testsupport::child<Control>(FMStart::instance(), QLatin1String(name));
 }
 
 QString today()
@@ -78,7 +77,6 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void cleanupTestCase();
 
     void startState();
@@ -114,8 +112,7 @@ void TestMainWindow::init()
 {
     QFile::remove(settings::fileName(kPlacementApp));
     QFile::remove(settings::fileName(kLoginApp));
-    global::reset();
-    cacheapi::resetHooks();
+    testsupport::resetProgram();
     cacheapi::installSessionHooks();
     auto &h = cacheapi::hooks();
     h.wait = [](int) {};
@@ -128,21 +125,9 @@ void TestMainWindow::init()
     testsupport::answerBoxesWithOk(m_boxes);
 }
 
-void TestMainWindow::cleanup()
-{
-    prompt::setPlayer({});
-    if (FMStart::isLoaded())
-        FMStart::instance().close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!FMStart::isLoaded());
-    prompt::setResponder({});
-    cacheapi::SitzungTrennen();
-}
-
 void TestMainWindow::cleanupTestCase()
 {
-    global::reset();
-    cacheapi::resetHooks();
+    testsupport::resetProgram();
     QLocale::setDefault(QLocale::c());
     m_server.stop();
 }
@@ -177,16 +162,10 @@ void TestMainWindow::startState()
     QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Xecute d ^%XTT", "Xecute s FIRMA=1", "Xecute s FIL=0"}));
 
     auto *litage = control<QComboBox>("litage");
-    QStringList days;
-    for (int i = 0; i < litage->count(); ++i)
-        days << litage->itemText(i);
-    QCOMPARE(days, (QStringList{"", "0", "1", "3", "5", "10", "30"}));
+    QCOMPARE(testsupport::items(*litage), (QStringList{"", "0", "1", "3", "5", "10", "30"}));
     QCOMPARE(litage->currentText(), QStringLiteral("1"));
     auto *special = control<QComboBox>("co_suchtyp");
-    QStringList specials;
-    for (int i = 0; i < special->count(); ++i)
-        specials << special->itemText(i);
-    QCOMPARE(specials, (QStringList{"Keine spezielle Suche", "Zug-Menge = 0  und  Zug-Wert <> 0", "Lagermenge < 0",
+    QCOMPARE(testsupport::items(*special), (QStringList{"Keine spezielle Suche", "Zug-Menge = 0  und  Zug-Wert <> 0", "Lagermenge < 0",
                                     "DEST-Diff. > 10 % o. 10 €"}));
     QCOMPARE(special->currentIndex(), 0);
     QCOMPARE(special->currentText(), QStringLiteral("Keine spezielle Suche"));
@@ -225,10 +204,7 @@ void TestMainWindow::loginRepeatedUntilItSucceeds()
     prompt::setPlayer([&](QDialog &dialog) { // the second attempt asks for the password
         ++dialogs;
         field(FMPass::instance(), "BPASSWORT").setText(QStringLiteral("geheim"));
-        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
-            if (button->text() == QLatin1String("Anmelden"))
-                button->click();
-        }
+        testsupport::button(dialog, QStringLiteral("Anmelden")).click();
     });
     FMStart::instance();
     QCOMPARE(dialogs, 1);
@@ -372,7 +348,7 @@ void TestMainWindow::closing()
     const QRect frame = window.frameGeometry();
     QVERIFY(global::session().Factory->isConnected());
     if (closeBox)
-        window.close();
+        testsupport::pressCloseBox(window);
     else
         control<QPushButton>("BUClose")->click();
     QCOMPARE(m_programEnds, 1);
@@ -525,7 +501,7 @@ void TestMainWindow::serverStoppedBeforeAQuery()
     // The server goes away and the query runs before the window has noticed: the session still
     // counts as connected, and the failure comes from the query itself.
     m_server.stop();
-    QVERIFY(QMetaObject::invokeMethod(&window, "Timer1_Timer"));
+    window.Timer1_Timer();
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].title, QStringLiteral("Caché Zugriffsfehler"));
     const QString report = QStringLiteral("Vorgang: FMStart.Timer1_Timer Warenzugangsprotokoll.\r\n\r\nFehler: 1000");

@@ -10,6 +10,7 @@
 #include "shared/Prompt.h"
 #include "shared/Settings.h"
 #include "support/ProgramLog.h"
+#include "support/ProgramState.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 #include "support/Widgets.h"
@@ -54,7 +55,7 @@ class TestServerList : public QObject {
 
     FMServer &list() { return FMServer::instance(); }
     QTableView &view() { return *list().findChild<QTableView *>(); }
-    QPushButton &editButton() { return *list().findChild<QPushButton *>(QString(), Qt::FindChildrenRecursively); }
+    QPushButton &editButton() { return testsupport::button(list(), QStringLiteral("Ändern")); }
     QString port() const { return QString::number(m_server.port()); }
     QList<QLineEdit *> editable()
     {
@@ -75,7 +76,6 @@ class TestServerList : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void cleanupTestCase();
 
     void loadedWithoutShowing();
@@ -106,8 +106,7 @@ void TestServerList::initTestCase()
 
 void TestServerList::init()
 {
-    global::reset();
-    resetHooks();
+    testsupport::resetProgram();
     installSessionHooks();
     hooks().wait = [](int) {};
     hooks().endProgram = [] { QFAIL("the program must not end"); };
@@ -125,18 +124,9 @@ void TestServerList::init()
     m_log.clear();
 }
 
-void TestServerList::cleanup()
-{
-    FMServer::unload();
-    FMPass::unload();
-    SitzungTrennen();
-    prompt::setResponder({});
-}
-
 void TestServerList::cleanupTestCase()
 {
-    resetHooks();
-    global::reset();
+    testsupport::resetProgram();
     m_server.stop();
 }
 
@@ -154,8 +144,7 @@ void TestServerList::clickRow(int row, Qt::MouseButton button)
 {
     list().show();
     QVERIFY(QTest::qWaitForWindowExposed(&list()));
-    const QPoint at = view().visualRect(view().model()->index(row, 1)).center();
-    QTest::mouseClick(view().viewport(), button, {}, at);
+    testsupport::clickCell(view(), row, 1, button);
 }
 
 void TestServerList::pressEdit(prompt::Answer answer)
@@ -270,7 +259,7 @@ void TestServerList::entryNumberBeyondRangeFails()
 {
     clickRow(1);
     serverValue(QStringLiteral("S ^KASSA(300)=\"2`1`127.0.0.9`1975`TEST`0`Zu gross\""));
-    QMetaObject::invokeMethod(&list(), "Form_Load");
+    list().Form_Load();
     QCOMPARE(rows().last(), QStringLiteral("300 Zu gross"));
     QCOMPARE(list().CurrentId(), int(FMServer::kNoEntry)); // loading again forgets the pick
     clickRow(1);
@@ -337,7 +326,7 @@ void TestServerList::standardRecordBeforeAnyPick()
 
 void TestServerList::unknownMenuIndexIsLogged()
 {
-    QMetaObject::invokeMethod(&list(), "mRechts_Click", Q_ARG(int, 3));
+    list().mRechts_Click(3);
     QCOMPARE(stored(QStringLiteral("ServerObjekt")), QStringLiteral("<absent>"));
     QCOMPARE(lastLog(3), (QStringList{"FMServer.mRechts_Click;Start;3;40",
                                              "FMServer.mRechts_Click;Programmierter Fehler Case;3;0",
@@ -417,10 +406,10 @@ void TestServerList::idleTimers()
     list().Lock.start();
     ZugriffBeginn(false, false);
     QVERIFY(!list().Lock.isActive()); // the busy guard stops the idle timer
-    QMetaObject::invokeMethod(&list(), "Lock_Timer");
+    list().Lock_Timer();
     QVERIFY(!global::session().Factory->isConnected());
     QCOMPARE(global::session().BusyCount, 0);
-    QMetaObject::invokeMethod(&list(), "ArchivLock_Timer");
+    list().ArchivLock_Timer();
     QCOMPARE(lastLog(2), (QStringList{"FMServer.Lock_Timer;Start/Ende;;40", "FMServer.ArchivLock_Timer;Start/Ende;;40"}));
 }
 

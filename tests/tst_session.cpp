@@ -5,6 +5,7 @@
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "shared/Prompt.h"
+#include "support/ProgramState.h"
 #include "support/ScriptedFactory.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@ class TestSession : public QObject {
 
 private slots:
     void init();
-    void cleanup();
 
     void unreachableServerGivesUpAfterTwoRounds();
     void keepTryingNeverAsks();
@@ -46,8 +46,7 @@ private slots:
 
 void TestSession::init()
 {
-    global::reset();
-    resetHooks();
+    testsupport::resetProgram();
     m_server = {};
     m_events.clear();
     global::Connection &c = global::connection();
@@ -69,13 +68,6 @@ void TestSession::init()
         record(QStringLiteral("box %1|%2|%3").arg(int(m.icon)).arg(m.title, m.text));
         return prompt::Answer::Ok;
     });
-}
-
-void TestSession::cleanup()
-{
-    prompt::setResponder({});
-    resetHooks();
-    global::reset();
 }
 
 void TestSession::unreachableServerGivesUpAfterTwoRounds()

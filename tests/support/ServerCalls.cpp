@@ -1,5 +1,6 @@
 #include "ServerCalls.h"
 
+#include "ProgramState.h"
 #include "access/Global.h"
 #include "access/Session.h"
 
@@ -17,8 +18,7 @@ std::unique_ptr<server::TcpFactory> connectedSession(const QString &connString)
 
 void clerkSession(const QString &connString, const QString &standort)
 {
-    global::reset();
-    cacheapi::resetHooks();
+    resetProgram();
     cacheapi::hooks().wait = [](int) {};
     global::Connection &c = global::connection();
     global::Person &p = global::person();

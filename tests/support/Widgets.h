@@ -1,6 +1,7 @@
 #pragma once
 // Acting on windows in tests as the user would: finding a control by its name or a button by its
-// caption, typing into a field, reading a drop-down list, clicking a row of a list.
+// caption, typing into a field, reading a drop-down list, pressing a close box, clicking a row of a
+// list.
 
 #include <QObject>
 #include <QString>
@@ -34,6 +35,9 @@ void type(QWidget &field, const QString &text);
 
 // The texts of a drop-down list's items, in order.
 QStringList items(const QComboBox &box);
+
+// The window's close box, as the window system reports it (a close request from outside).
+void pressCloseBox(QWidget &window);
 
 // Clicks the cell of a list with the button; a double click with the left button.
 void clickCell(QAbstractItemView &view, int row, int column, Qt::MouseButton mouseButton = Qt::LeftButton);
