@@ -27,6 +27,7 @@ struct Connection {
     QString Passwort;     // in plain text
     QString ServerObjekt; // number of the standard server-list entry; "" when none is stored
     QString ServerRecord; // the start-up record until it is used
+    bool CommandLineRead = false; // the command line was taken as the start-up record (once a run)
 };
 
 // The logged-in person, the work place's location and how the last login attempt ended.

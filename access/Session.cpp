@@ -27,6 +27,7 @@ SessionHooks defaultHooks()
     SessionHooks h;
     h.makeFactory = [] { return std::make_unique<server::TcpFactory>(); };
     h.endProgram = [] { std::exit(0); };
+    h.commandLine = [] { return QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')); };
     return h;
 }
 

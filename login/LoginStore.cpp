@@ -1,6 +1,7 @@
 #include "LoginStore.h"
 
 #include "access/Cp1252.h"
+#include "access/RoutineLine.h"
 #include "shared/Settings.h"
 #include "shared/Text.h"
 
@@ -89,7 +90,7 @@ bool startRecordAccepted(const QString &record)
 {
     const QString space = QStringLiteral(" ");
     const QString code = piece(record, space, 3);
-    return !record.isEmpty() && isNumeric(piece(record, space, 1)) && isNumeric(piece(record, space, 2))
+    return !record.isEmpty() && onlyDigits(piece(record, space, 1)) && onlyDigits(piece(record, space, 2))
         && !isNumeric(code) && code.size() <= kMaxCodeLength;
 }
 

@@ -32,8 +32,8 @@ QString PasswortCodieren(const QString &text);
 // A text that reads as a decimal number (optional sign, the locale's separators or the point).
 bool isNumeric(const QString &text);
 
-// A start-up record is used only when it is not empty, company and branch are numbers and the
-// personnel code is at most three characters and not a number.
+// A start-up record is used only when it is not empty, company and branch are digits (as the
+// routine lines take them) and the personnel code is at most three characters and not a number.
 bool startRecordAccepted(const QString &record);
 
 } // namespace cacheapi

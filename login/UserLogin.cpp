@@ -10,7 +10,6 @@
 #include "shared/Prompt.h"
 #include "shared/Text.h"
 
-#include <QCoreApplication>
 
 namespace cacheapi {
 
@@ -129,19 +128,18 @@ void verbergen()
         Window::instance().hide();
 }
 
-
-QString commandLine()
-{
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-}
-
 } // namespace
 
 bool user_anmeld()
 {
     person().PName.clear();
-    if (connection().ServerRecord.isEmpty())
-        connection().ServerRecord = commandLine();
+    // The command line is the start-up record of the first attempt only: after a refusal or a
+    // failure the next attempt goes on with the stored record and the login window.
+    global::Connection &c = connection();
+    if (c.ServerRecord.isEmpty() && !c.CommandLineRead) {
+        c.ServerRecord = hooks().commandLine();
+        c.CommandLineRead = true;
+    }
     VerbindungsdatenHolen();
     if (!FMPass::instance().standorteBereit()) {
         // Already reported; the next attempt shows the login window and asks again.

@@ -95,6 +95,8 @@ private slots:
     void missingRecords();
     void failureBeforeThePersonIsReportedAndRepeated_data();
     void failureBeforeThePersonIsReportedAndRepeated();
+    void commandLineIsTriedOnce_data();
+    void commandLineIsTriedOnce();
     void startRecordFields_data();
     void startRecordFields();
     void rejectedStartRecordFallsBackToStoredRecord();
@@ -345,9 +347,9 @@ void TestLogin::failureBeforeThePersonIsReportedAndRepeated()
         FMServer::instance();
         SitzungTrennen();
     }
-    // A company of "1.5" passes the start-up record's check but cannot be sent to the server.
-    global::connection().ServerRecord =
-        startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"), QStringLiteral("1.5"));
+    // The session's set-up lines fail on the server.
+    m_recording.failing << QStringLiteral("S FIRMA=");
+    global::connection().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"));
 
     QVERIFY(!user_anmeld());
 
@@ -359,10 +361,46 @@ void TestLogin::failureBeforeThePersonIsReportedAndRepeated()
     QCOMPARE(m_ends, 0);
 
     // The main window repeats the login, which now succeeds.
+    m_recording.failing.clear();
     global::person().LoginError = false;
     global::connection().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"));
     QVERIFY(user_anmeld());
     QCOMPARE(testsupport::items(locations()), (QStringList{"01 Verkauf", "02 Lager", "03 Büro"}));
+}
+
+void TestLogin::commandLineIsTriedOnce_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("refused") << "ADM" << "falsch" << kRefused;
+    QTest::newRow("failed") << "XYZ" << "geheim"
+                            << "Caché Zugriffsfehler|Vorgang: cacheapi.user_anmeld Anmeldung mit nicht existierendem "
+                               "Personalcode.";
+}
+
+// A start-up record on the command line that cannot log in is not tried again: the next attempt
+// goes on as with the stored record, with the login window.
+void TestLogin::commandLineIsTriedOnce()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, password);
+    QFETCH(QString, box);
+    storeStandard(QStringLiteral("geheim"));
+    const QString record = startRecord(code, password);
+    hooks().commandLine = [record] { return record; };
+    m_play = [this](QDialog &dialog) { logIn(static_cast<FMPass &>(dialog), QStringLiteral("geheim")); };
+
+    QVERIFY(!user_anmeld());
+    QVERIFY(m_played.isEmpty());
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes[0].startsWith(box), qPrintable(m_boxes[0]));
+
+    global::person().LoginError = false; // as the main window does before each attempt
+    QVERIFY(user_anmeld());
+    QCOMPARE(m_played, QStringList{"VELTAR Benutzeranmeldung"});
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
 }
 
 void TestLogin::startRecordFields_data()
