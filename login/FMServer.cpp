@@ -233,17 +233,24 @@ bool FMServer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ctList->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
-        ctList_MouseDown(press->button(), press->globalPosition().toPoint());
+        ctList_MouseDown(press->button(), press->position().toPoint());
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void FMServer::ctList_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
+// A right click on a row chooses that row as a click does, then opens the menu for it: what the
+// menu saves is the row the user sees highlighted.
+void FMServer::ctList_MouseDown(Qt::MouseButton button, const QPoint &pos)
 {
     const QString name = QStringLiteral("FMServer.ctList_MouseDown");
     logHandler(name, QStringLiteral("Start"));
-    if (button == Qt::RightButton)
-        HRechts->popup(globalPos);
+    const QModelIndex index = ctList->indexAt(pos);
+    if (button == Qt::RightButton && index.isValid()) {
+        ctList->selectRow(index.row());
+        ctList_Click();
+        if (QString::number(m_currentId) == m_model->item(index.row())->text())
+            HRechts->popup(ctList->viewport()->mapToGlobal(pos));
+    }
     logHandler(name, QStringLiteral("Ende"));
 }
 

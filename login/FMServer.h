@@ -43,7 +43,7 @@ public slots:
 
 private slots:
     void ctList_Click();
-    void ctList_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
+    void ctList_MouseDown(Qt::MouseButton button, const QPoint &pos);
     void BUEdit_Click();
     void BUZurueck_Click();
 

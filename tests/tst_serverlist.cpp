@@ -87,7 +87,8 @@ private slots:
     void entryNumberBeyondRangeFails();
     void contextMenuOnRightButtonOnly_data();
     void contextMenuOnRightButtonOnly();
-    void standardRecordFromPickedEntry();
+    void standardRecordFromTheRightClickedRow_data();
+    void standardRecordFromTheRightClickedRow();
     void standardRecordBeforeAnyPick();
     void unknownMenuIndexIsLogged();
     void editingRefusedStaysLocked();
@@ -296,18 +297,41 @@ void TestServerList::contextMenuOnRightButtonOnly()
     menu->hide();
 }
 
-void TestServerList::standardRecordFromPickedEntry()
+void TestServerList::standardRecordFromTheRightClickedRow_data()
 {
+    QTest::addColumn<int>("picked"); // the row clicked before; -1: none
+    QTest::addColumn<int>("row");    // the row right-clicked
+    QTest::addColumn<QString>("firma");
+    QTest::addColumn<QString>("filiale");
+    QTest::newRow("the picked row") << 1 << 1 << "1" << "1";
+    QTest::newRow("no row picked before") << -1 << 1 << "1" << "1";
+    QTest::newRow("another row picked before") << 0 << 2 << "2" << "0";
+}
+
+// The menu saves the row under the right click, which the user sees highlighted.
+void TestServerList::standardRecordFromTheRightClickedRow()
+{
+    QFETCH(int, picked);
+    QFETCH(int, row);
+    QFETCH(QString, firma);
+    QFETCH(QString, filiale);
     FMPass::instance().KeinDefaultEintrag = true;
-    clickRow(1);
-    clickRow(1, Qt::RightButton);
-    list().findChild<QMenu *>()->actions().first()->trigger();
+    if (picked >= 0)
+        clickRow(picked);
+    clickRow(row, Qt::RightButton);
+    auto *menu = list().findChild<QMenu *>();
+    QVERIFY(menu->isVisible());
+    QCOMPARE(list().CurrentId(), row);
+    QCOMPARE(field(list(), "BFIRMA").text(), firma);
+    menu->actions().first()->trigger();
+    menu->hide();
     QVERIFY(!FMPass::instance().KeinDefaultEintrag);
     const QStringList keys{"ServerObjekt", "Firma", "Filiale", "Server", "Port", "Namespace", "Name", "Passwort"};
     QStringList values;
     for (const QString &key : keys)
         values << stored(key);
-    QCOMPARE(values, (QStringList{"1", "1", "1", "127.0.0.1", port(), "VELTAR", "<absent>", "<absent>"}));
+    QCOMPARE(values,
+             (QStringList{QString::number(row), firma, filiale, "127.0.0.1", port(), "VELTAR", "<absent>", "<absent>"}));
     QCOMPARE(global::connection().ServerObjekt, QString()); // the session values are not touched
     const QStringList log = logLines();
     QVERIFY(log.contains(QStringLiteral("FMServer.mRechts_Click;Start;0;40")));
