@@ -172,7 +172,7 @@ bool FMPass::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && (watched == BUSER || watched == BPASSWORT))
         markieren(*static_cast<QLineEdit *>(watched), true);
     if (event->type() == QEvent::FocusOut && watched == BUSER)
-        BUSER->setText(BUSER->text().toUpper());
+        BUSER->setText(inUpperCase(BUSER->text()));
     return QDialog::eventFilter(watched, event);
 }
 

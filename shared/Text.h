@@ -28,6 +28,9 @@ QString ersetze(const QString &source, const QString &search, const QString &rep
 // upper-cases.
 QString umwandeln(const QString &text, const QString &mode, bool upperCase = true);
 
+// The text in upper case as the system writes it: letter by letter, so that ß keeps its form.
+QString inUpperCase(const QString &text);
+
 // Reads a number from the start of a text, independent of the locale: blanks are ignored, then
 // an optional sign, digits and a full stop as decimal point; reading stops at the first other
 // character. A text with nothing readable is 0.

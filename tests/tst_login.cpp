@@ -106,6 +106,8 @@ private slots:
     void loginWindowLoadsLocations();
     void choosingALocation();
     void loginWindowFields();
+    void codeIsUpperCasedWhenLeft_data();
+    void codeIsUpperCasedWhenLeft();
     void firstRunWithoutStoredSettings();
     void refusedLoginShowsTheWindowAgain();
     void exits_data();
@@ -569,11 +571,31 @@ void TestLogin::loginWindowFields()
     field(login, "BUSER").setText(QStringLiteral("mül"));
     field(login, "BUSER").setFocus();
     QCOMPARE(field(login, "BUSER").selectedText(), QStringLiteral("mül")); // entering a field selects it
-    field(login, "BPASSWORT").setFocus();
-    QCOMPARE(field(login, "BUSER").text(), QStringLiteral("MÜL")); // leaving the code upper-cases it
     QTest::keyClick(&login, Qt::Key_Escape);
     QVERIFY(login.isVisible()); // only "Abbruch" and the close box leave
     QCOMPARE(m_ends, 0);
+}
+
+void TestLogin::codeIsUpperCasedWhenLeft_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("umlaut") << "mül" << "MÜL";
+    QTest::newRow("sharp s keeps its form") << "fuß" << "FUß"; // as the record's key is formed
+}
+
+void TestLogin::codeIsUpperCasedWhenLeft()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    loadLoginWindow();
+    FMPass &login = FMPass::instance();
+    login.show();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    field(login, "BUSER").setFocus();
+    field(login, "BUSER").setText(typed);
+    field(login, "BPASSWORT").setFocus();
+    QCOMPARE(field(login, "BUSER").text(), shown);
 }
 
 void TestLogin::firstRunWithoutStoredSettings()
