@@ -269,7 +269,8 @@ void FMPass::closeEvent(QCloseEvent *event)
         Form_Unload();
 }
 
-// A request from the close box or the system menu ends the program right here.
+// A request from the close box or the system menu ends the program right here, after the window
+// has kept its place as every unloading does.
 void FMPass::Form_QueryUnload(int unloadMode)
 {
     const QString name = QStringLiteral("FMPASS.Form_QueryUnload");
@@ -279,8 +280,7 @@ void FMPass::Form_QueryUnload(int unloadMode)
         return;
     }
     logHandler(name, QStringLiteral("Programm Abbruch Ende es folgt End"), {}, 0);
-    QScopedValueRollback<bool> closing(m_closing, true);
-    Ende();
+    Form_Unload();
 }
 
 void FMPass::Form_Unload()

@@ -661,7 +661,7 @@ void TestLogin::exits_data()
     QTest::newRow("Abbruch") << "Abbruch" << QStringList{"FMPass.BuAusst_Click;Ende End folgt;;0", end} << true << true;
     QTest::newRow("close box") << "close box"
                                << QStringList{"FMPASS.Form_QueryUnload;Programm Abbruch Ende es folgt End;;0", end}
-                               << false << false;
+                               << true << false;
     QTest::newRow("closed by the program") << "program" << QStringList{"FMPASS.Form_QueryUnload;Ende;;40", end}
                                            << true << false;
 }
