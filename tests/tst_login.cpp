@@ -108,6 +108,8 @@ private slots:
     void loginWindowFields();
     void codeIsUpperCasedWhenLeft_data();
     void codeIsUpperCasedWhenLeft();
+    void activatedWithinTheProgramOnly_data();
+    void activatedWithinTheProgramOnly();
     void firstRunWithoutStoredSettings();
     void refusedLoginShowsTheWindowAgain();
     void exits_data();
@@ -596,6 +598,37 @@ void TestLogin::codeIsUpperCasedWhenLeft()
     field(login, "BUSER").setText(typed);
     field(login, "BPASSWORT").setFocus();
     QCOMPARE(field(login, "BUSER").text(), shown);
+}
+
+void TestLogin::activatedWithinTheProgramOnly_data()
+{
+    QTest::addColumn<bool>("fromAnotherProgram");
+    QTest::addColumn<bool>("activated"); // the activation handler runs
+    QTest::newRow("back from another program") << true << false;
+    QTest::newRow("from another window of the program") << false << true;
+}
+
+// The login window is activated when the user comes to it from another window of this program,
+// not when the user comes back from another program.
+void TestLogin::activatedWithinTheProgramOnly()
+{
+    QFETCH(bool, fromAnotherProgram);
+    QFETCH(bool, activated);
+    loadLoginWindow();
+    FMPass &login = FMPass::instance();
+    login.show();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    testsupport::activate(&login);
+    m_log.clear();
+
+    testsupport::activate(fromAnotherProgram ? nullptr : &other);
+    testsupport::activate(&login);
+
+    QVERIFY(login.isActiveWindow());
+    QCOMPARE(logLines().contains(QStringLiteral("FMPass.Form_Activate;Start;;40")), activated);
 }
 
 void TestLogin::firstRunWithoutStoredSettings()
