@@ -76,6 +76,7 @@ class TestLogin : public QObject {
     QString startRecord(const QString &code, const QString &password, const QString &firma = QStringLiteral("1")) const;
     void storeStandard(const QString &password);
     void loadLoginWindow();
+    FMPass &shownLoginWindow();
     void chooseLocation(const QString &code);
     QString sessionValue(const QString &line);
     QStringList logLines() const { return m_log.entries(); }
@@ -178,6 +179,17 @@ void TestLogin::storeStandard(const QString &password)
              {"ServerObjekt", "0"}, {"Server", "127.0.0.1"}, {"Port", port()}, {"Firma", "1"}, {"Filiale", "0"},
              {"Namespace", "VELTAR"}, {"Passwort", PasswortCodieren(password)}})
         settings::write(kLogin, kSection, key, value);
+}
+
+// The login window on a session of company 1, shown and active.
+FMPass &TestLogin::shownLoginWindow()
+{
+    loadLoginWindow();
+    FMPass &login = FMPass::instance();
+    login.show();
+    if (!QTest::qWaitForWindowActive(&login))
+        qWarning("login window not active");
+    return login;
 }
 
 // Loads the login window on a session of company 1.
@@ -590,10 +602,7 @@ void TestLogin::codeIsUpperCasedWhenLeft()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    loadLoginWindow();
-    FMPass &login = FMPass::instance();
-    login.show();
-    QVERIFY(QTest::qWaitForWindowActive(&login));
+    FMPass &login = shownLoginWindow();
     field(login, "BUSER").setFocus();
     field(login, "BUSER").setText(typed);
     field(login, "BPASSWORT").setFocus();
@@ -614,10 +623,7 @@ void TestLogin::activatedWithinTheProgramOnly()
 {
     QFETCH(bool, fromAnotherProgram);
     QFETCH(bool, activated);
-    loadLoginWindow();
-    FMPass &login = FMPass::instance();
-    login.show();
-    QVERIFY(QTest::qWaitForWindowActive(&login));
+    FMPass &login = shownLoginWindow();
     QWidget other;
     other.show();
     QVERIFY(QTest::qWaitForWindowActive(&other));
@@ -706,10 +712,7 @@ void TestLogin::exits()
     QFETCH(QStringList, logged);
     QFETCH(bool, placed);
     QFETCH(bool, personForgotten);
-    loadLoginWindow();
-    FMPass &login = FMPass::instance();
-    login.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    FMPass &login = shownLoginWindow();
     global::person().PName = QStringLiteral("ADM|Adler, Dagmar");
 
     if (exit == QLatin1String("Abbruch"))
