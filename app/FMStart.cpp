@@ -11,6 +11,7 @@
 #include "placement/Placement.h"
 #include "placement/Twips.h"
 #include "search/VeltarSu.h"
+#include "shared/ColumnFit.h"
 #include "shared/Prompt.h"
 #include "shared/SingleWindow.h"
 
@@ -39,6 +40,7 @@ const QStringList kSpecialSearches{
 };
 constexpr double kTwipsPerListUnit = 15; // list widths are pixels at 96 dpi
 constexpr int kPointSize = 8;             // the size the positions in twips were laid out for
+constexpr int kFitSample = 500;           // rows of each journal measured as they arrive
 constexpr double kMinHeightTwips = 1400;
 constexpr double kMinWidthTwips = 500;
 constexpr double kListHeightMarginTwips = 1260;
@@ -132,7 +134,8 @@ void FMStart::createButtons()
 }
 
 // The journal list: a view over the journal model with rows of one fixed height, so that it
-// stays quick with hundreds of thousands of rows.
+// stays quick with hundreds of thousands of rows. Its columns keep their widths as the least and
+// grow to fit their headers and values (the first rows of a journal and the rows in sight).
 void FMStart::createList()
 {
     List1 = place<QTableView>(this, "List1", 0, 720, 15015, 6300);
@@ -150,6 +153,7 @@ void FMStart::createList()
     List1->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < journal::kColumnCount; ++c)
         List1->setColumnWidth(c, twips::toPixels(journal::columns()[size_t(c)].width * kTwipsPerListUnit, this));
+    columnfit::keepFitted(*List1, kFitSample);
 }
 
 void FMStart::setTabOrder()

@@ -9,6 +9,7 @@
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "placement/Placement.h"
+#include "shared/ColumnFit.h"
 #include "shared/Prompt.h"
 #include "shared/Text.h"
 
@@ -35,6 +36,7 @@ const QString kRowSeparator = QStringLiteral(";");
 constexpr int kRowTextRole = Qt::UserRole;
 constexpr int kLockInterval = 60000;
 constexpr int kArchivLockInterval = 30000;
+constexpr int kEntriesMeasured = 256; // every entry of the list counts for its column widths
 
 // A field that is locked shows the button face colour, one that is being edited the window
 // background colour.
@@ -117,6 +119,7 @@ QWidget *FMServer::createList()
     ctList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ctList->verticalHeader()->hide();
     ctList->horizontalHeader()->setStretchLastSection(true);
+    columnfit::keepFitted(*ctList, kEntriesMeasured);
     ctList->viewport()->installEventFilter(this);
     connect(ctList, &QTableView::clicked, this, &FMServer::ctList_Click);
     auto *box = new QGroupBox(QStringLiteral("Mögliche Server"));

@@ -1,15 +1,18 @@
 #include "VirtualList.h"
 
 #include "placement/Twips.h"
+#include "shared/ColumnFit.h"
 
 #include <QHeaderView>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 VirtualList::VirtualList(int columns, QWidget *parent)
     : QTableView(parent)
     , m_model(new VirtualListModel(columns, this))
+    , m_pendingWidths(columns, 0)
 {
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -20,6 +23,8 @@ VirtualList::VirtualList(int columns, QWidget *parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(this, &QAbstractItemView::doubleClicked, this, &VirtualList::rowDoubleClicked);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { columnfit::fitHeaders(*this); });
+    m_model->setRowSupplied([this](const VirtualRow &cells) { fitCells(cells); });
 }
 
 void VirtualList::setRowRequest(VirtualListModel::RowRequest request)
@@ -35,6 +40,28 @@ void VirtualList::setHeaderText(int column, const QString &text)
 void VirtualList::setColumnWidthPixels(int column, int pixels)
 {
     setColumnWidth(column - 1, pixels);
+    columnfit::widen(*this, column - 1, horizontalHeader()->sectionSizeHint(column - 1));
+}
+
+void VirtualList::fitCells(const VirtualRow &cells)
+{
+    for (int column = 0; column < m_pendingWidths.size(); ++column) {
+        const int width = columnfit::cellWidth(*this, cells.text(column + 1));
+        if (width > columnWidth(column))
+            m_pendingWidths[column] = std::max(m_pendingWidths[column], width);
+    }
+    const bool pending = std::any_of(m_pendingWidths.begin(), m_pendingWidths.end(), [](int w) { return w > 0; });
+    if (pending && !m_widenQueued) {
+        m_widenQueued = true;
+        QTimer::singleShot(0, this, &VirtualList::widenPending);
+    }
+}
+
+void VirtualList::widenPending()
+{
+    m_widenQueued = false;
+    for (int column = 0; column < m_pendingWidths.size(); ++column)
+        columnfit::widen(*this, column, std::exchange(m_pendingWidths[column], 0));
 }
 
 // Deferred, the change announces the newest count: an older one would show the view rows that no

@@ -65,6 +65,8 @@ const VirtualRow *VirtualListModel::cellsOf(int row) const
     m_cells = cells;
     m_remembered = row;
     forgetLater();
+    if (m_supplied)
+        m_supplied(m_cells);
     return &m_cells;
 }
 

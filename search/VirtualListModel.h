@@ -20,10 +20,13 @@ class VirtualListModel : public QAbstractTableModel {
 
 public:
     using RowRequest = std::function<void(int row, VirtualRow &cells)>;
+    using RowSupplied = std::function<void(const VirtualRow &cells)>;
 
     explicit VirtualListModel(int columns, QObject *parent = nullptr);
 
     void setRowRequest(RowRequest request) { m_request = std::move(request); }
+    // Hears of every row's cells as the window supplied them for drawing.
+    void setRowSupplied(RowSupplied supplied) { m_supplied = std::move(supplied); }
     void setHeaderText(int column, const QString &text);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -50,6 +53,7 @@ private:
     int m_limit = 0;
     QStringList m_headers;
     RowRequest m_request;
+    RowSupplied m_supplied;
     mutable int m_depth = 0;
     mutable int m_remembered = 0; // the row whose cells m_cells holds; 0 for none
     mutable VirtualRow m_cells;

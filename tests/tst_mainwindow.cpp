@@ -177,9 +177,10 @@ void TestMainWindow::startState()
     QCOMPARE(journal().rowCount(), 0);
     QCOMPARE(journal().columnCount(), 17);
     auto *list = control<QTableView>("List1");
+    // List units are pixels at 96 dpi; a column whose header needs more is as wide as its header.
     const QList<int> widths{110, 30, 50, 180, 65, 75, 75, 75, 60, 65, 75, 90, 50, 90, 60, 50, 75};
     for (int c = 0; c < widths.size(); ++c)
-        QCOMPARE(list->columnWidth(c), widths[c]); // list units are pixels at 96 dpi
+        QCOMPARE(list->columnWidth(c), std::max(widths[c], list->horizontalHeader()->sectionSizeHint(c)));
     QCOMPARE(journal().headerData(11, Qt::Horizontal).toString(), QStringLiteral("Lag.-Wert neu"));
     QCOMPARE(list->accessibleName(), QStringLiteral("Veltar Warenzugangs Protokoll"));
 

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -167,7 +168,7 @@ void TestSearchArticles::xecute(const QString &line)
 void TestSearchArticles::filterListsAndColumns()
 {
     QStringList groups, departments, subgroups, active, listed, headers;
-    QList<int> widths;
+    QList<int> widths, headerWidths;
     QString activeChosen = QStringLiteral("?"), listedChosen = QStringLiteral("?");
     run([&](FMArtsu &dialog) {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Suche nach Artikel"));
@@ -181,6 +182,7 @@ void TestSearchArticles::filterListsAndColumns()
         for (int column = 0; column < 4; ++column) {
             headers << dialog.list().model()->headerData(column, Qt::Horizontal).toString();
             widths << dialog.list().columnWidth(column);
+            headerWidths << dialog.list().horizontalHeader()->sectionSizeHint(column);
         }
         QCOMPARE(shownRows(dialog), 0);
     });
@@ -194,7 +196,10 @@ void TestSearchArticles::filterListsAndColumns()
     QCOMPARE(listed, (QStringList{"", "J", "N", "A", "B", "C"}));
     QCOMPARE(listedChosen, QString());
     QCOMPARE(headers, (QStringList{"Art.-Nr.", "Bezeichnung", "Abt.-Nr.", ""}));
-    QCOMPARE(widths.mid(0, 3), (QList<int>{45, 350, 45}));
+    // The widths given, or the header's where that needs more.
+    const QList<int> given{45, 350, 45};
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(widths[column], std::max(given[column], headerWidths[column]));
     QCOMPARE(m_record.linesStarting(QStringLiteral("d ")), (QStringList{"d HGRP^VTCLSU", "d ABTNR^VTCLSU"}));
     QVERIFY(m_boxes.isEmpty());
     const QStringList log = logLines();

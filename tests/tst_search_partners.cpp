@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -432,13 +433,13 @@ void TestSearchPartners::geometryAndColumns()
         QCOMPARE(child<QPushButton>(dialog, "BUSuch").geometry(), QRect(432, 8, 73, 25));
         QVERIFY(child<QPushButton>(dialog, "BUSuch").isDefault());
         QStringList headers;
-        QList<int> widths;
-        for (int column = 0; column < 6; ++column) {
+        for (int column = 0; column < 6; ++column)
             headers << list.model()->headerData(column, Qt::Horizontal).toString();
-            widths << list.columnWidth(column);
-        }
         QCOMPARE(headers, (QStringList{column1, "K Bezeichnung", "Name", "PLZ", "Straße", ""}));
-        QCOMPARE(widths.mid(0, 5), (QList<int>{40, 99, 149, 40, 219}));
+        // The widths from the percentages, or the header's where that needs more.
+        const QList<int> given{40, 99, 149, 40, 219};
+        for (int column = 0; column < 5; ++column)
+            QCOMPARE(list.columnWidth(column), std::max(given[column], list.horizontalHeader()->sectionSizeHint(column)));
     });
 }
 
