@@ -11,7 +11,9 @@
 #include "placement/Placement.h"
 #include "placement/Twips.h"
 #include "search/VeltarSu.h"
+#include "shared/Caption.h"
 #include "shared/ColumnFit.h"
+#include "shared/Keyboard.h"
 #include "shared/Prompt.h"
 #include "shared/SingleWindow.h"
 
@@ -25,8 +27,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,7 +45,6 @@ const QStringList kSpecialSearches{
     QStringLiteral("DEST-Diff. > 10 % o. 10 €"),
 };
 constexpr double kTwipsPerListUnit = 15; // list widths are pixels at 96 dpi
-constexpr int kPointSize = 8;             // the size the positions in twips were laid out for
 constexpr int kFitSample = 500;           // rows of each journal measured as they arrive
 constexpr double kMinHeightTwips = 1400;
 constexpr double kMinWidthTwips = 500;
@@ -77,6 +82,13 @@ std::optional<QSizeF> listSize(const QSizeF &windowTwips)
     return QSizeF(windowTwips.width() - kListWidthMarginTwips, windowTwips.height() - kListHeightMarginTwips);
 }
 
+QRect firstFrame(const QSize &design, int neededWidth, const QRect &area)
+{
+    const int width = std::min(std::max(design.width(), neededWidth), area.width());
+    const int height = std::min(design.height(), area.height());
+    return QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2, width, height);
+}
+
 } // namespace journal
 
 FMStart &FMStart::instance()
@@ -94,12 +106,11 @@ FMStart::FMStart()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Veltar Warenzugangsprotokoll"));
-    QFont designFont = font();
-    designFont.setPointSize(kPointSize);
-    setFont(designFont);
+    twips::useDesignFont(*this);
     resize(twips::toPixels(15030, this), twips::toPixels(7095, this));
     createFilters();
     createButtons();
+    caption::makeRoomForCaptions(*this);
     createList();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -110,11 +121,12 @@ FMStart::FMStart()
 
 void FMStart::createFilters()
 {
-    captioned<QLabel>(this, "Label1", QStringLiteral("Art.-Nr.:"), 240, 240, 735, 255);
+    auto *Label1 = captioned<QLabel>(this, "Label1", QStringLiteral("Art.-Nr.:"), 240, 240, 735, 255);
     TXTAnr = place<QLineEdit>(this, "TXTAnr", 840, 240, 1335, 300);
     Suchen = captioned<QPushButton>(this, "Suchen", QStringLiteral("…"), 2160, 240, 360, 315);
     Suchen->setToolTip(QStringLiteral("Artikelnummer suchen"));
-    captioned<QLabel>(this, "Label2", QStringLiteral("Datum ab:"), 2640, 225, 975, 255);
+    Suchen->setAccessibleName(Suchen->toolTip());
+    auto *Label2 = captioned<QLabel>(this, "Label2", QStringLiteral("Datum ab:"), 2640, 225, 975, 255);
     TXTDatum = place<QDateEdit>(this, "TXTDatum", 3480, 240, 1575, 300);
     TXTDatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     TXTDatum->setCalendarPopup(true);
@@ -123,6 +135,10 @@ void FMStart::createFilters()
     co_suchtyp = place<QComboBox>(this, "co_suchtyp", 7560, 240, 3255, 315);
     co_suchtyp->setEditable(true);
     co_suchtyp->setInsertPolicy(QComboBox::NoInsert);
+    co_suchtyp->setAccessibleName(QStringLiteral("Spezielle Suche"));
+    const std::pair<QLabel *, QWidget *> captions[] = {{Label1, TXTAnr}, {Label2, TXTDatum}, {Label3, litage}};
+    for (const auto &[label, control] : captions)
+        caption::names(*label, *control);
 }
 
 void FMStart::createButtons()
@@ -158,9 +174,7 @@ void FMStart::createList()
 
 void FMStart::setTabOrder()
 {
-    const QList<QWidget *> order{TXTAnr, Suchen, TXTDatum, litage, BUSuch, BUDruck, BUClose, List1, co_suchtyp};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    keyboard::tabOrder({TXTAnr, Suchen, TXTDatum, litage, BUSuch, BUDruck, BUClose, List1, co_suchtyp});
 }
 
 void FMStart::connectHandlers()
@@ -192,13 +206,37 @@ void FMStart::Form_Load()
     co_suchtyp->setCurrentIndex(0);
     litage->setCurrentText(QStringLiteral("1"));
     TXTDatum->setDate(QDate::currentDate());
-    Module1::FensterPosLaden(*this, kPlacementKey);
+    if (!Module1::FensterPosLaden(*this, kPlacementKey))
+        placeFirstTime();
     m_shownFilter = filter();
+}
+
+// Without a stored placement the window opens centred, as wide as all the journal's columns need
+// where the screen allows.
+void FMStart::placeFirstTime()
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    const int list = List1->horizontalHeader()->length() + 2 * List1->frameWidth()
+        + List1->verticalScrollBar()->sizeHint().width();
+    const QSize border = frameGeometry().size() - size(); // known once shown; none before
+    QRect area = shownOn->availableGeometry();
+    area.setSize(area.size() - border);
+    setGeometry(journal::firstFrame(size(), list + twips::toPixels(kListWidthMarginTwips, this), area));
 }
 
 void FMStart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+// The outer size counts the frame, which the window manager adds only after the window is shown;
+// the move that comes with it fits the list to the framed window.
+void FMStart::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
     Form_Resize();
 }
 

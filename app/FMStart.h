@@ -5,6 +5,7 @@
 
 #include "JournalQuery.h"
 
+#include <QRect>
 #include <QSizeF>
 #include <QWidget>
 
@@ -42,6 +43,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
@@ -61,6 +63,7 @@ private:
     void connectHandlers();
 
     void Form_Load();
+    void placeFirstTime();
     void Form_Resize();
     void Form_Unload();
     void setQuerying(bool querying);
@@ -87,5 +90,10 @@ namespace journal {
 // The journal list's size in twips for a main window of the given outer size in twips; none when
 // the window is lower than 1400 or narrower than 500 twips (the list then keeps its size).
 std::optional<QSizeF> listSize(const QSizeF &windowTwips);
+
+// The main window's first place and size, in pixels, without a stored placement: centred in the
+// screen area, as wide as `neededWidth` but never narrower than its design size, and no larger
+// than the area.
+QRect firstFrame(const QSize &design, int neededWidth, const QRect &area);
 
 } // namespace journal

@@ -14,6 +14,13 @@ constexpr double kTwipsPerInch = 1440.0;
 
 } // namespace
 
+void useDesignFont(QWidget &window)
+{
+    QFont font = window.font();
+    font.setPointSize(kDesignPointSize);
+    window.setFont(font);
+}
+
 double perPixel(const QWidget *widget)
 {
     const QScreen *screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();

@@ -8,6 +8,12 @@ class QWidget;
 
 namespace twips {
 
+// The font size, in points, for which the windows' positions in twips were laid out.
+constexpr int kDesignPointSize = 8;
+
+// Gives the window the font of the design size.
+void useDesignFont(QWidget &window);
+
 // Twips per pixel of the screen the widget is on (the primary screen when it has none).
 double perPixel(const QWidget *widget = nullptr);
 int toPixels(double twips, const QWidget *widget = nullptr);

@@ -7,6 +7,7 @@
 #include "access/Zugriff.h"
 #include "placement/Placement.h"
 #include "placement/Twips.h"
+#include "shared/Caption.h"
 #include "shared/Log.h"
 #include "shared/Prompt.h"
 #include "shared/Text.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kInsideWidth = 7650;
+constexpr int kRightmost = 7575; // where the rightmost controls end, in twips
 constexpr int kListColumns = 6;
 constexpr int kLogLevel = 40;
 const QColor kOddRows(255, 255, 180);
@@ -47,8 +49,10 @@ PartnerSearch::PartnerSearch(const PartnerKind &kind, QVector<VeltarSu::SuchZeil
     setWindowTitle(kind.caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
+    twips::useDesignFont(*this);
     setFixedSize(twips::toPixels(kInsideWidth, this), twips::toPixels(kind.insideHeight, this));
     createControls();
+    fitCaptions();
     Form_Load();
 }
 
@@ -74,6 +78,20 @@ void PartnerSearch::createControls()
         [this] { SKBEZ_LostFocus(); });
 }
 
+// Each caption names its control and shows in full; where that moves the row's last control beyond
+// the dialog's inside, the dialog grows by as much.
+void PartnerSearch::fitCaptions()
+{
+    for (const PartnerControl &control : m_kind.controls) {
+        if (control.role == PartnerControl::Label)
+            caption::names(*findChild<QLabel *>(control.name), *findChild<QWidget *>(control.captioned));
+    }
+    const int margin = twips::toPixels(kInsideWidth, this) - twips::toPixels(kRightmost, this);
+    const int right = caption::makeRoomForCaptions(*this);
+    if (right + margin > width())
+        setFixedWidth(right + margin);
+}
+
 QWidget *PartnerSearch::createControl(const PartnerControl &control)
 {
     switch (control.role) {
@@ -95,6 +113,7 @@ QWidget *PartnerSearch::createControl(const PartnerControl &control)
         return m_searchButton;
     case PartnerControl::List:
         m_list = new VirtualList(kListColumns, this);
+        m_list->setAccessibleName(m_kind.caption);
         m_listName = control.name;
         return m_list;
     }

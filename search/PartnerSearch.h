@@ -17,14 +17,16 @@ class QPushButton;
 class VirtualList;
 class VirtualRow;
 
-// One control of a partner search: its name, what it is, its caption and its place in twips.
-// The kind's controls are listed in the order of their tab index.
+// One control of a partner search: its name, what it is, its caption and its place in twips; a
+// label names the control it captions. The kind's controls are listed in the order of their tab
+// index.
 struct PartnerControl {
     enum Role { Label, SearchText, Filter, Postcode, SearchButton, List };
     QString name;
     Role role;
     QString caption;
     QRect place;
+    QString captioned = {};
 };
 
 struct PartnerKind {
@@ -76,6 +78,7 @@ private slots:
 
 private:
     void createControls();
+    void fitCaptions();
     QWidget *createControl(const PartnerControl &control);
     void setColumns();
     void fillFilter();

@@ -30,6 +30,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +84,10 @@ private slots:
     void loginRepeatedUntilItSucceeds();
     void controlsInPlace_data();
     void controlsInPlace();
+    void captionsInFull();
+    void firstStartCentredWithEveryColumn();
+    void firstFrame_data();
+    void firstFrame();
     void tabOrder();
     void storedPlacementIsRestored();
     void daysBackHiddenWithArticle();
@@ -154,7 +159,7 @@ void TestMainWindow::startState()
 {
     FMStart &window = FMStart::instance();
     QCOMPARE(window.windowTitle(), QStringLiteral("Veltar Warenzugangsprotokoll"));
-    QCOMPARE(window.size(), QSize(1002, 473)); // 15030 x 7095 twips
+    QCOMPARE(window.height(), 473); // 7095 twips
     QVERIFY(!global::person().LoginError);
     QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
     // The session's start-up lines after the login, values without quotes.
@@ -242,11 +247,63 @@ void TestMainWindow::controlsInPlace()
     QFETCH(QRect, twips);
     auto *widget = FMStart::instance().findChild<QWidget *>(name);
     QVERIFY(widget);
-    QCOMPARE(widget->geometry(), twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height(), widget));
+    // At its place, or to the right of it where the captions of this font need more room.
+    const QRect place = twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height(), widget);
+    QCOMPARE(widget->y(), place.y());
+    QCOMPARE(widget->height(), place.height());
+    QVERIFY2(widget->x() >= place.x(), qPrintable(QString::number(widget->x())));
+    if (!qobject_cast<QLabel *>(widget))
+        QCOMPARE(widget->width(), place.width());
     if (auto *label = qobject_cast<QLabel *>(widget))
         QCOMPARE(label->text(), caption);
     if (auto *button = qobject_cast<QPushButton *>(widget))
         QCOMPARE(button->text(), caption);
+}
+
+void TestMainWindow::captionsInFull()
+{
+    FMStart &window = FMStart::instance();
+    QCOMPARE(testsupport::captionFaults(window), QString());
+    // Controls laid out apart stay apart.
+    QVERIFY(control<QPushButton>("Suchen")->geometry().right() < control<QLabel>("Label2")->x());
+    QVERIFY(control<QComboBox>("litage")->geometry().right() < control<QComboBox>("co_suchtyp")->x());
+}
+
+// Without a stored placement the window opens centred; the offscreen screen is narrower than
+// the journal's columns, so the window is as wide as the screen.
+void TestMainWindow::firstStartCentredWithEveryColumn()
+{
+    FMStart &window = shown();
+    const QRect area = window.screen()->availableGeometry();
+    auto *list = control<QTableView>("List1");
+    QVERIFY(list->horizontalHeader()->length() > area.width());
+    QCOMPARE(window.width(), area.width());
+    // Placed before the window had its frame, so within the frame's border.
+    const QSize border = window.frameGeometry().size() - window.size();
+    const QPoint offCentre = window.frameGeometry().center() - area.center();
+    QVERIFY2(std::abs(offCentre.x()) <= border.width() && std::abs(offCentre.y()) <= border.height(),
+             qPrintable(QStringLiteral("%1 %2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void TestMainWindow::firstFrame_data()
+{
+    QTest::addColumn<int>("needed");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("frame");
+
+    QTest::newRow("wide screen: every column") << 1340 << QRect(0, 0, 1920, 1040) << QRect(290, 283, 1340, 473);
+    QTest::newRow("narrow screen: its width") << 1340 << QRect(0, 0, 1280, 1000) << QRect(0, 263, 1280, 473);
+    QTest::newRow("columns narrower than the design") << 900 << QRect(0, 0, 1920, 1040) << QRect(459, 283, 1002, 473);
+    QTest::newRow("low screen") << 1340 << QRect(0, 0, 1920, 400) << QRect(290, 0, 1340, 400);
+    QTest::newRow("second screen") << 1340 << QRect(1920, 30, 1920, 1040) << QRect(2210, 313, 1340, 473);
+}
+
+void TestMainWindow::firstFrame()
+{
+    QFETCH(int, needed);
+    QFETCH(QRect, area);
+    QFETCH(QRect, frame);
+    QCOMPARE(journal::firstFrame(QSize(1002, 473), needed, area), frame);
 }
 
 void TestMainWindow::tabOrder()

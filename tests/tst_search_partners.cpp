@@ -425,12 +425,20 @@ void TestSearchPartners::geometryAndColumns()
     QCOMPARE(twips::perPixel(), 15.0);
     run(window, [&](PartnerSearch &dialog) {
         QCOMPARE(dialog.windowTitle(), caption);
-        QCOMPARE(dialog.size(), QSize(510, insideHeight / 15));
+        // 7650 twips wide, unless the captions of this font need more room in the row: then the
+        // dialog grows by as much and the search button keeps its margin.
+        QPushButton &search = child<QPushButton>(dialog, "BUSuch");
+        QCOMPARE(dialog.height(), insideHeight / 15);
+        QVERIFY(dialog.width() >= 510);
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(testsupport::captionFaults(dialog), QString());
         VirtualList &list = dialog.list();
         QCOMPARE(list.geometry(), QRect(8, 40, 497, 337));
-        QCOMPARE(child<QPushButton>(dialog, "BUSuch").geometry(), QRect(432, 8, 73, 25));
+        QCOMPARE(search.geometry().size(), QSize(73, 25));
+        QCOMPARE(search.y(), 8);
+        QVERIFY(search.x() >= 432);
+        QCOMPARE(dialog.width() - search.x() - search.width(), 510 - 432 - 73);
         QVERIFY(child<QPushButton>(dialog, "BUSuch").isDefault());
         QStringList headers;
         for (int column = 0; column < 6; ++column)

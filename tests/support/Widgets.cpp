@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -46,6 +47,25 @@ void activate(QWidget *window)
 {
     QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
         window ? window->windowHandle() : nullptr);
+}
+
+QString captionFaults(const QWidget &window)
+{
+    const QList<QWidget *> controls = window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget *control : controls) {
+        const auto *label = qobject_cast<const QLabel *>(control);
+        if (!label || !label->buddy())
+            continue;
+        const int textEnd = label->x() + label->sizeHint().width();
+        if (label->width() < label->sizeHint().width())
+            return QStringLiteral("caption %1 cut short").arg(label->text());
+        for (const QWidget *other : controls) {
+            const bool sameRow = other->y() < label->geometry().bottom() && label->y() < other->geometry().bottom();
+            if (other != label && other->isVisibleTo(&window) && sameRow && other->x() >= label->x() && other->x() < textEnd)
+                return QStringLiteral("caption %1 covered by %2").arg(label->text(), other->objectName());
+        }
+    }
+    return {};
 }
 
 namespace {

@@ -41,6 +41,10 @@ void pressCloseBox(QWidget &window);
 // The window system makes the window the active one, or, with none, another program's.
 void activate(QWidget *window);
 
+// What is wrong with the captions of the window's own controls: a caption cut short, or one whose
+// text a control of its row covers; "" when nothing.
+QString captionFaults(const QWidget &window);
+
 // Clicks the cell of a list with the button; a double click with the left button.
 void clickCell(QAbstractItemView &view, int row, int column, Qt::MouseButton mouseButton = Qt::LeftButton);
 void doubleClickCell(QAbstractItemView &view, int row, int column);
