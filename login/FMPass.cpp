@@ -9,6 +9,8 @@
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "placement/Placement.h"
+#include "shared/Caption.h"
+#include "shared/Keyboard.h"
 #include "shared/Prompt.h"
 #include "shared/Text.h"
 
@@ -68,6 +70,8 @@ FMPass::FMPass()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(createFields());
     layout->addWidget(createButtons());
+    // The tab order as the window reads: the fields from the top, then the buttons from the left.
+    keyboard::tabOrder({BPASSWORT, co_standort, BUSER, cmdServer, BUSpeich, BUAusst});
     windowLoaded(this);
 }
 
@@ -82,9 +86,9 @@ QWidget *FMPass::createFields()
     connect(co_standort, &QComboBox::activated, this, &FMPass::co_standort_Click);
     auto *fields = new QWidget;
     auto *form = new QFormLayout(fields);
-    form->addRow(QStringLiteral("Veltar Passwort:"), BPASSWORT);
-    form->addRow(QStringLiteral("Standort:"), co_standort);
-    form->addRow(QStringLiteral("für Kompatibilität mit Altprog!:"), BUSER);
+    form->addRow(caption::of(*BPASSWORT, QStringLiteral("Veltar Passwort:")), BPASSWORT);
+    form->addRow(caption::of(*co_standort, QStringLiteral("Standort:")), co_standort);
+    form->addRow(caption::of(*BUSER, QStringLiteral("für Kompatibilität mit Altprog!:")), BUSER);
     return fields;
 }
 

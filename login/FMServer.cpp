@@ -9,7 +9,9 @@
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "placement/Placement.h"
+#include "shared/Caption.h"
 #include "shared/ColumnFit.h"
+#include "shared/Keyboard.h"
 #include "shared/Prompt.h"
 #include "shared/Text.h"
 
@@ -18,6 +20,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -83,6 +87,8 @@ FMServer::FMServer()
     layout->addWidget(createButtons());
     createMenu();
     createTimers();
+    // The tab order as the window reads: the list, the fields from the top, the buttons.
+    keyboard::tabOrder({ctList, BFIRMA, BFIL, BSERVERIP, BPORT, BNAMESPACE, BWJ, BUEdit, BUZurueck});
     global::Connection shown = defaultRecord();
     shown.WJ = QStringLiteral("0");
     zeigen(shown);
@@ -113,6 +119,7 @@ global::Connection FMServer::werte(global::Connection record) const
 QWidget *FMServer::createList()
 {
     m_model->setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Name")});
+    ctList->setObjectName(QStringLiteral("ctList"));
     ctList->setModel(m_model);
     ctList->setSelectionBehavior(QAbstractItemView::SelectRows);
     ctList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -121,8 +128,10 @@ QWidget *FMServer::createList()
     ctList->horizontalHeader()->setStretchLastSection(true);
     columnfit::keepFitted(*ctList, kEntriesMeasured);
     ctList->viewport()->installEventFilter(this);
+    ctList->installEventFilter(this);
     connect(ctList, &QTableView::clicked, this, &FMServer::ctList_Click);
     auto *box = new QGroupBox(QStringLiteral("Mögliche Server"));
+    ctList->setAccessibleName(box->title());
     auto *layout = new QVBoxLayout(box);
     layout->addWidget(ctList);
     return box;
@@ -132,12 +141,11 @@ QWidget *FMServer::createFields()
 {
     auto *fields = new QWidget;
     auto *form = new QFormLayout(fields);
-    form->addRow(QStringLiteral("Firma:"), BFIRMA);
-    form->addRow(QStringLiteral("Filiale:"), BFIL);
-    form->addRow(QStringLiteral("ServerIP:"), BSERVERIP);
-    form->addRow(QStringLiteral("Port:"), BPORT);
-    form->addRow(QStringLiteral("Namespace:"), BNAMESPACE);
-    form->addRow(QStringLiteral("WJ:"), BWJ);
+    const std::pair<const char *, QLineEdit *> rows[] = {{"Firma:", BFIRMA},         {"Filiale:", BFIL},
+                                                          {"ServerIP:", BSERVERIP},   {"Port:", BPORT},
+                                                          {"Namespace:", BNAMESPACE}, {"WJ:", BWJ}};
+    for (const auto &[text, field] : rows)
+        form->addRow(caption::of(*field, QString::fromUtf8(text)), field);
     felderFreigeben(false);
     zeigeFeld(*BWJ, false);
     return fields;
@@ -238,6 +246,8 @@ bool FMServer::eventFilter(QObject *watched, QEvent *event)
         const auto *press = static_cast<QMouseEvent *>(event);
         ctList_MouseDown(press->button(), press->position().toPoint());
     }
+    if (watched == ctList && listenTaste(*event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -248,13 +258,38 @@ void FMServer::ctList_MouseDown(Qt::MouseButton button, const QPoint &pos)
     const QString name = QStringLiteral("FMServer.ctList_MouseDown");
     logHandler(name, QStringLiteral("Start"));
     const QModelIndex index = ctList->indexAt(pos);
-    if (button == Qt::RightButton && index.isValid()) {
-        ctList->selectRow(index.row());
-        ctList_Click();
-        if (QString::number(m_currentId) == m_model->item(index.row())->text())
-            HRechts->popup(ctList->viewport()->mapToGlobal(pos));
-    }
+    if (button == Qt::RightButton && index.isValid())
+        menueZeigen(index.row(), ctList->viewport()->mapToGlobal(pos));
     logHandler(name, QStringLiteral("Ende"));
+}
+
+// Picks the row as a click does, then opens the menu for it: what the menu saves is the row the
+// user sees highlighted.
+void FMServer::menueZeigen(int row, const QPoint &where)
+{
+    ctList->selectRow(row);
+    ctList_Click();
+    if (QString::number(m_currentId) == m_model->item(row)->text())
+        HRechts->popup(where);
+}
+
+// The keyboard on the list: Enter picks the current row as a click does, the context-menu key
+// opens the menu for it as a right click does.
+bool FMServer::listenTaste(QEvent &event)
+{
+    const QModelIndex current = ctList->currentIndex();
+    if (!current.isValid())
+        return false;
+    if (event.type() == QEvent::ContextMenu && static_cast<QContextMenuEvent &>(event).reason() == QContextMenuEvent::Keyboard) {
+        menueZeigen(current.row(), ctList->viewport()->mapToGlobal(ctList->visualRect(current).center()));
+        return true;
+    }
+    if (keyboard::isEnter(event)) {
+        ctList->selectRow(current.row());
+        ctList_Click();
+        return true;
+    }
+    return false;
 }
 
 void FMServer::mRechts_Click(int index)

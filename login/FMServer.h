@@ -55,6 +55,8 @@ private:
     void createMenu();
     void createTimers();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void menueZeigen(int row, const QPoint &where);
+    bool listenTaste(QEvent &event);
 
     void listeLaden();
     bool eintragLaden(const QString &number);

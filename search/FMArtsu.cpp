@@ -7,6 +7,8 @@
 #include "access/ServerInterface.h"
 #include "access/Session.h"
 #include "placement/Placement.h"
+#include "shared/Caption.h"
+#include "shared/Keyboard.h"
 #include "shared/Log.h"
 #include "shared/Text.h"
 
@@ -56,9 +58,9 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 {
     auto *push = new QPushButton(caption, parent);
     push->setObjectName(name);
-    push->setAutoDefault(false);
     return push;
 }
+
 
 // The code of a list entry "code name": what the server is sent.
 QString code(const QComboBox &list)
@@ -92,20 +94,38 @@ FMArtsu::FMArtsu(QWidget *parent)
     Form_Load();
 }
 
+// Two columns of filters over the hit list: the search text, main group and subgroup on the left,
+// the supplier, department and the active and listed states with the search button on the right.
+// The tab order runs down the left column, then down the right one, then into the list.
 void FMArtsu::createControls()
 {
     auto *grid = new QGridLayout(this);
     SKBEZ = field(this, QStringLiteral("SKBEZ"));
     searchfield::makeUpperCase(*SKBEZ, searchfield::kSearchTextLength);
-    grid->addWidget(new QLabel(QStringLiteral("Kurzbezeichnung::"), this), 0, 0);
+    grid->addWidget(caption::of(*SKBEZ, QStringLiteral("Kurzbezeichnung::")), 0, 0);
     grid->addWidget(SKBEZ, 0, 1);
+    createGroups(*grid);
     createSupplierRow(*grid);
-    createFilters(*grid);
+    createStates(*grid);
     ARTSULI = new VirtualList(kListColumns, this);
     ARTSULI->setObjectName(QStringLiteral("ARTSULI"));
+    ARTSULI->setAccessibleName(windowTitle());
     grid->addWidget(ARTSULI, 3, 0, 1, 4);
     grid->setRowStretch(3, 1);
-    resize(640, 480);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    keyboard::tabOrder({SKBEZ, SHGRP, SUGRP, SLNR, Suchen, LBEZ, SABTNR, SAKTIV, SGEL, BUSuch, ARTSULI});
+    resize(720, 480);
+}
+
+void FMArtsu::createGroups(QGridLayout &grid)
+{
+    SHGRP = choice(this, QStringLiteral("SHGRP"));
+    SUGRP = choice(this, QStringLiteral("SUGRP"));
+    grid.addWidget(caption::of(*SHGRP, QStringLiteral("Hauptgruppe:")), 1, 0);
+    grid.addWidget(SHGRP, 1, 1);
+    grid.addWidget(caption::of(*SUGRP, QStringLiteral("Untergruppe:")), 2, 0);
+    grid.addWidget(SUGRP, 2, 1);
 }
 
 void FMArtsu::createSupplierRow(QGridLayout &grid)
@@ -114,6 +134,8 @@ void FMArtsu::createSupplierRow(QGridLayout &grid)
     searchfield::makeDigits(*SLNR, kSupplierDigits);
     Suchen = button(this, QStringLiteral("Suchen"), QStringLiteral(" "));
     Suchen->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    Suchen->setAccessibleName(QStringLiteral("Suche nach Lieferant"));
+    Suchen->setToolTip(Suchen->accessibleName());
     LBEZ = field(this, QStringLiteral("LBEZ"));
     searchfield::makeUpperCase(*LBEZ, searchfield::kSearchTextLength);
     // The number field as wide as its six digits, the small search button, the name takes the rest.
@@ -123,32 +145,28 @@ void FMArtsu::createSupplierRow(QGridLayout &grid)
     row->addWidget(SLNR);
     row->addWidget(Suchen);
     row->addWidget(LBEZ, 1);
-    grid.addWidget(new QLabel(QStringLiteral("Lieferant:"), this), 1, 0);
-    grid.addLayout(row, 1, 1);
+    grid.addWidget(caption::of(*SLNR, QStringLiteral("Lieferant:")), 0, 2);
+    grid.addLayout(row, 0, 3);
+    LBEZ->setAccessibleName(QStringLiteral("Lieferantenname"));
 }
 
-void FMArtsu::createFilters(QGridLayout &grid)
+void FMArtsu::createStates(QGridLayout &grid)
 {
-    SHGRP = choice(this, QStringLiteral("SHGRP"));
-    SUGRP = choice(this, QStringLiteral("SUGRP"));
     SABTNR = choice(this, QStringLiteral("SABTNR"));
     SAKTIV = choice(this, QStringLiteral("SAKTIV"));
     SGEL = choice(this, QStringLiteral("SGEL"));
     BUSuch = button(this, QStringLiteral("BUSuch"), QStringLiteral("Suchen"));
-    grid.addWidget(new QLabel(QStringLiteral("Hauptgruppe:"), this), 0, 2);
-    grid.addWidget(SHGRP, 0, 3);
-    grid.addWidget(new QLabel(QStringLiteral("Untergruppe:"), this), 1, 2);
-    grid.addWidget(SUGRP, 1, 3);
-    grid.addWidget(new QLabel(QStringLiteral("Abteilung:"), this), 2, 0);
-    grid.addWidget(SABTNR, 2, 1);
+    BUSuch->setDefault(true);
+    grid.addWidget(caption::of(*SABTNR, QStringLiteral("Abteilung:")), 1, 2);
+    grid.addWidget(SABTNR, 1, 3);
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Aktiv:"), this));
     row->addWidget(SAKTIV);
-    row->addWidget(new QLabel(QStringLiteral("Gelistet:"), this));
+    row->addWidget(caption::of(*SGEL, QStringLiteral("Gelistet:")));
     row->addWidget(SGEL);
     row->addStretch(1);
     row->addWidget(BUSuch);
-    grid.addLayout(row, 2, 2, 1, 2);
+    grid.addWidget(caption::of(*SAKTIV, QStringLiteral("Aktiv:")), 2, 2);
+    grid.addLayout(row, 2, 3);
 }
 
 void FMArtsu::connectControls()
@@ -160,6 +178,19 @@ void FMArtsu::connectControls()
     ARTSULI->setRowRequest([this](int row, VirtualRow &cells) { ARTSULI_GetData(row, cells); });
     searchfield::watch(*SKBEZ, {}, [this] { SKBEZ_LostFocus(); });
     searchfield::watch(*SLNR, [this](int keyCode, int shift) { SLNR_KeyUp(keyCode, shift); }, {});
+    SKBEZ->installEventFilter(this);
+    SLNR->installEventFilter(this);
+}
+
+// Enter starts the search ("Suchen" is the default button), from the search text as leaving the
+// field makes it; in the supplier field Enter only looks up the supplier's name (SLNR_KeyUp).
+bool FMArtsu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (keyboard::isEnter(*event) && watched == SLNR)
+        return true;
+    if (keyboard::isEnter(*event) && watched == SKBEZ)
+        SKBEZ_LostFocus();
+    return QDialog::eventFilter(watched, event);
 }
 
 QStringList FMArtsu::searchValues() const

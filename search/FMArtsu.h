@@ -26,6 +26,7 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void Form_Load();
@@ -40,8 +41,9 @@ private slots:
 
 private:
     void createControls();
-    void createFilters(QGridLayout &grid);
+    void createGroups(QGridLayout &grid);
     void createSupplierRow(QGridLayout &grid);
+    void createStates(QGridLayout &grid);
     void connectControls();
     void fetchThrough(int row);
 

@@ -2,8 +2,10 @@
 
 #include "placement/Twips.h"
 #include "shared/ColumnFit.h"
+#include "shared/Keyboard.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,9 +24,35 @@ VirtualList::VirtualList(int columns, QWidget *parent)
     setTabKeyNavigation(false); // Tab moves on to the next control
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(true); // the row colours reach across the list
+    fitRowHeight();
     connect(this, &QAbstractItemView::doubleClicked, this, &VirtualList::rowDoubleClicked);
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { columnfit::fitHeaders(*this); });
     m_model->setRowSupplied([this](const VirtualRow &cells) { fitCells(cells); });
+}
+
+// Rows as high as a line of the list's font, with a little room.
+void VirtualList::fitRowHeight()
+{
+    constexpr int kRowPadding = 6;
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
+}
+
+void VirtualList::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRowHeight();
+}
+
+// Enter chooses the current row as a double click does; without one it goes to the window.
+void VirtualList::keyPressEvent(QKeyEvent *event)
+{
+    if (keyboard::isEnter(*event) && currentRow() > 0) {
+        emit rowDoubleClicked();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void VirtualList::setRowRequest(VirtualListModel::RowRequest request)

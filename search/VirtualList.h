@@ -35,12 +35,18 @@ public:
     double widthTwips() const;
 
 signals:
+    // A double click on a row, or Enter on the current row.
     void rowDoubleClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Runs the change now, or once the running row request has returned.
     void whenSafe(const std::function<void()> &change);
     void runDeferred();
+    void fitRowHeight();
     // Widens the columns, once the drawing is done, to fit the texts of a row just supplied.
     void fitCells(const VirtualRow &cells);
     void widenPending();
