@@ -1,6 +1,8 @@
 #include "ProgramStart.h"
 
-#include <QCoreApplication>
+#include "login/UserLogin.h"
+
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QTextStream>
 #include <QTranslator>
@@ -65,6 +67,17 @@ bool installQtTranslations(QCoreApplication &app, const QLocale &locale)
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void prepare(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("Veltar"));
+    QApplication::setApplicationVersion(QStringLiteral(VELTAR_VERSION));
+    installQtTranslations(app, QLocale::system());
+    // The program ends only through the main window's closing, never because a dialog was the
+    // last window on screen.
+    QApplication::setQuitOnLastWindowClosed(false);
+    cacheapi::installSessionHooks();
 }
 
 } // namespace programstart

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QApplication;
 class QCoreApplication;
 class QTextStream;
 
@@ -18,5 +19,9 @@ std::optional<int> informationRequest(const QStringList &arguments, QTextStream 
 
 // Loads Qt's translations for `locale` into the application; false when there are none.
 bool installQtTranslations(QCoreApplication &app, const QLocale &locale);
+
+// The application as the program runs it: its name and version, Qt's translations in the user's
+// language, an end only through the main window's closing, and the session's windows attached.
+void prepare(QApplication &app);
 
 } // namespace programstart

@@ -3,7 +3,6 @@
 
 #include "FMStart.h"
 #include "ProgramStart.h"
-#include "login/UserLogin.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -21,13 +20,7 @@ int main(int argc, char *argv[])
         return *exitCode;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Veltar"));
-    QApplication::setApplicationVersion(QStringLiteral(VELTAR_VERSION));
-    programstart::installQtTranslations(app, QLocale::system());
-    // The program ends only through the main window's closing, never because a dialog was the
-    // last window on screen.
-    QApplication::setQuitOnLastWindowClosed(false);
-    cacheapi::installSessionHooks();
+    programstart::prepare(app);
     FMStart::instance().show();
     return app.exec();
 }

@@ -5,17 +5,20 @@ build="$repo/build"
 
 # Debian packages the project builds and runs with.
 packages=(g++ make cmake qt6-base-dev qt6-base-private-dev fis-gtm procps poppler-utils fonts-dejavu-core qt6-translations-l10n)
+# What scripts/screenshots needs besides: a screen without a display, a window manager, xprop.
+screen_packages=(xvfb openbox x11-utils)
 
 # Runs a command as root: directly when we are root, else through sudo.
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# Installs the packages that are not installed yet; does nothing when all are there.
+# Installs the project's packages and the ones given that are not installed yet; does nothing when
+# all are there.
 ensure_deps() {
     local missing=()
     local p
-    for p in "${packages[@]}"; do
+    for p in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
