@@ -161,6 +161,7 @@ void FMStart::createList()
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setWordWrap(false);
+    List1->setTabKeyNavigation(false); // Tab moves on to the next control
     List1->setCornerButtonEnabled(false);
     QHeaderView *rows = List1->verticalHeader();
     rows->hide();

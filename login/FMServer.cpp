@@ -125,6 +125,7 @@ QWidget *FMServer::createList()
     ctList->setSelectionMode(QAbstractItemView::SingleSelection);
     ctList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ctList->verticalHeader()->hide();
+    ctList->setTabKeyNavigation(false); // Tab moves on to the next control
     ctList->horizontalHeader()->setStretchLastSection(true);
     columnfit::keepFitted(*ctList, kEntriesMeasured);
     ctList->viewport()->installEventFilter(this);
