@@ -52,8 +52,8 @@ PartnerSearch::PartnerSearch(const PartnerKind &kind, QVector<VeltarSu::SuchZeil
     twips::useDesignFont(*this);
     setFixedSize(twips::toPixels(kInsideWidth, this), twips::toPixels(kind.insideHeight, this));
     createControls();
-    fitCaptions();
     Form_Load();
+    fitCaptions(); // after the column widths, which the list's width in the design gives
 }
 
 void PartnerSearch::createControls()
@@ -79,7 +79,7 @@ void PartnerSearch::createControls()
 }
 
 // Each caption names its control and shows in full; where that moves the row's last control beyond
-// the dialog's inside, the dialog grows by as much.
+// the dialog's inside, the dialog and its list grow by as much.
 void PartnerSearch::fitCaptions()
 {
     for (const PartnerControl &control : m_kind.controls) {
@@ -87,9 +87,11 @@ void PartnerSearch::fitCaptions()
             caption::names(*findChild<QLabel *>(control.name), *findChild<QWidget *>(control.captioned));
     }
     const int margin = twips::toPixels(kInsideWidth, this) - twips::toPixels(kRightmost, this);
-    const int right = caption::makeRoomForCaptions(*this);
-    if (right + margin > width())
-        setFixedWidth(right + margin);
+    const int grown = caption::makeRoomForCaptions(*this) + margin - width();
+    if (grown > 0) {
+        setFixedWidth(width() + grown);
+        m_list->resize(m_list->width() + grown, m_list->height());
+    }
 }
 
 QWidget *PartnerSearch::createControl(const PartnerControl &control)

@@ -426,7 +426,7 @@ void TestSearchPartners::geometryAndColumns()
     run(window, [&](PartnerSearch &dialog) {
         QCOMPARE(dialog.windowTitle(), caption);
         // 7650 twips wide, unless the captions of this font need more room in the row: then the
-        // dialog grows by as much and the search button keeps its margin.
+        // dialog and its list grow by as much and the search button keeps its margin.
         QPushButton &search = child<QPushButton>(dialog, "BUSuch");
         QCOMPARE(dialog.height(), insideHeight / 15);
         QVERIFY(dialog.width() >= 510);
@@ -434,7 +434,7 @@ void TestSearchPartners::geometryAndColumns()
         QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(testsupport::captionFaults(dialog), QString());
         VirtualList &list = dialog.list();
-        QCOMPARE(list.geometry(), QRect(8, 40, 497, 337));
+        QCOMPARE(list.geometry(), QRect(8, 40, 497 + dialog.width() - 510, 337));
         QCOMPARE(search.geometry().size(), QSize(73, 25));
         QCOMPARE(search.y(), 8);
         QVERIFY(search.x() >= 432);
