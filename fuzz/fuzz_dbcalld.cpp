@@ -2,10 +2,10 @@
 // joined again by the delimiter give back the answer (a delimiter at the end opens no field).
 
 #include "FuzzCheck.h"
-#include "server/Cp1252.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Session.h"
+#include "access/Cp1252.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/Session.h"
 #include "support/ScriptedFactory.h"
 
 #include <QStringList>
@@ -17,7 +17,7 @@ using namespace cacheapi;
 
 namespace {
 
-const QString kLine = QStringLiteral("W $$antwort^TEST");
+constexpr const char *kLine = "W $$antwort^TEST";
 
 // A session of the scripted server that answers the line with `answer`.
 void prepare(testsupport::ScriptedServer &server, const QString &answer)
@@ -29,7 +29,7 @@ void prepare(testsupport::ScriptedServer &server, const QString &answer)
     g.Firma = QStringLiteral("1");
     g.Filiale = QStringLiteral("0");
     server.connectOthers = true;
-    server.answers.insert(kLine, answer);
+    server.answers.insert(QString::fromLatin1(kLine), answer);
     hooks().makeFactory = server.maker();
 }
 

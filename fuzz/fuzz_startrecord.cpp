@@ -4,10 +4,10 @@
 
 #include "FuzzCheck.h"
 #include "login/LoginStore.h"
-#include "server/Cp1252.h"
-#include "server/RoutineLine.h"
-#include "server/Factory.h"
-#include "server/Text.h"
+#include "access/Cp1252.h"
+#include "access/RoutineLine.h"
+#include "access/Factory.h"
+#include "shared/Text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace {
 bool valueTaken(const QString &value)
 {
     try {
-        RoutineLine(QStringLiteral("S FIRMA=")).digits(value).text();
+        RoutineLine("S FIRMA=").digits(value).text();
         return true;
     } catch (const server::ServerError &) {
         return false;

@@ -2,8 +2,8 @@
 // numbers and the code page 1252 conversion must never fail and keep their basic promises.
 
 #include "FuzzCheck.h"
-#include "server/Cp1252.h"
-#include "server/Text.h"
+#include "access/Cp1252.h"
+#include "shared/Text.h"
 
 #include <QStringList>
 

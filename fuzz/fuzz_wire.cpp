@@ -2,8 +2,8 @@
 // encode and parse back to themselves, or be refused; nothing else may happen.
 
 #include "FuzzCheck.h"
-#include "server/Cp1252.h"
-#include "server/Wire.h"
+#include "access/Cp1252.h"
+#include "access/Wire.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // clients that vanish, a server that dies in the middle of a journal. Every case ends in a clear
 // error or a closed connection; the listener and the other sessions keep serving; no job stays.
 
-#include "server/Wire.h"
+#include "access/Wire.h"
 #include "support/RawPeer.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
