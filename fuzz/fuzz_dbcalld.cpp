@@ -24,10 +24,10 @@ void prepare(testsupport::ScriptedServer &server, const QString &answer)
 {
     global::reset();
     resetHooks();
-    auto &g = global::session();
-    g.ConnString = QStringLiteral("cn_iptcp:127.0.0.1[1973]:VELTAR");
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
+    global::Connection &c = global::connection();
+    c.ConnString = QStringLiteral("cn_iptcp:127.0.0.1[1973]:VELTAR");
+    c.Firma = QStringLiteral("1");
+    c.Filiale = QStringLiteral("0");
     server.connectOthers = true;
     server.answers.insert(QString::fromLatin1(kLine), answer);
     hooks().makeFactory = server.maker();

@@ -5,7 +5,7 @@ build="$repo/build"
 sanitized="$repo/build-sanitize"
 
 # Debian packages the project builds and runs with.
-packages=(g++ make cmake qt6-base-dev fis-gtm procps poppler-utils fonts-dejavu-core clang libclang-rt-14-dev)
+packages=(g++ make cmake qt6-base-dev qt6-base-private-dev fis-gtm procps poppler-utils fonts-dejavu-core qt6-translations-l10n clang libclang-rt-14-dev)
 
 # Runs a command as root: directly when we are root, else through sudo.
 as_root() {
