@@ -5,6 +5,10 @@ need(v,name) ; a required argument: error 7 when it is empty
  if v="" do fail^VTSES(7,"Argument fehlt: "_name)
  quit v
  ;
+short(x) ; a text to echo in an error description: at most 64 characters
+ quit:$length(x)'>64 x
+ quit $extract(x,1,61)_"..."
+ ;
 trim(x) ; x without leading and trailing blanks
  quit $$rtrim($extract(x,$$first(x),$length(x)))
  ;
