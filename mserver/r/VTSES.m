@@ -24,6 +24,7 @@ take(lpid) ; waits for the connection; ends quietly when the listener is gone or
  for  write /accept(.h,lpid,10) quit:$test  halt:'$zgetjpi(lpid,"ISPROCALIVE")
  use dev:(attach=h)
  close dev:(socket="listener")
+ set %vt("h")=h
  use dev:(socket=h)
  use dev:(nowrap:znodelay:ioerror="TRAP":delimiter="":options="KEEPALIVE=1,KEEPIDLE=60,KEEPINTVL=10,KEEPCNT=6")
  quit
@@ -134,10 +135,21 @@ send(pl) ; writes one answer frame; a broken connection ends the session quietly
  write x
  quit
  ;
-closed() ; 1 when the client has closed the connection or sent something while a request runs
+park ; the connection leaves the job's devices while a line runs (into the socket pool): a line cannot write to it
+ use $$dev:(detach=%vt("h"))
+ quit
+ ;
+unpark ; takes the connection back after a line, also when the line closed the device; without it the session ends
+ new $etrap,d
+ set $etrap="do gone^VTSES",d=$$dev
+ open d:::"SOCKET"
+ use d:(attach=%vt("h"))
+ quit
+ ;
+closed(h) ; 1 when the client has closed the parked connection h or sent something while its line runs
  new io,k
  set io=$io
- use $$dev write /wait(0,"READ") set k=$key
+ use $$dev:(attach=h) write /wait(0,"READ") set k=$key use $$dev:(detach=h)
  use io
  quit k'=""
  ;

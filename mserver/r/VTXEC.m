@@ -2,7 +2,8 @@ VTXEC ; Veltar reference server: Xecute, one routine line run in the session's o
  ; The line runs with XECUTE behind an exclusive NEW: it sees only the session's variables
  ; (FIRMA, FIL, %, ... kept between lines in %vt("var")), never the server's, so even "K" or
  ; "S dev=1" leaves the server intact. Its written output goes to a capture file of the job
- ; and is answered byte for byte. Names beginning with %vt belong to the runner and are not kept.
+ ; and is answered byte for byte; the connection itself waits in the socket pool meanwhile.
+ ; Names beginning with %vt belong to the runner and are not kept.
  ; Whatever the line does to the job is undone after it (undo): its traps end with it, a
  ; direct mode it enters reads its way back here (back), a line that runs too long or that its
  ; own $ZTRAP retries for ever is stopped (tick), a failing line gives up its locks and its
@@ -17,10 +18,11 @@ xecute(a) ; VT.Windows.Xecute(line): what the line wrote
  quit $$slurp(file)
  ;
 run(%vtL,%vtF) ; runs the line with its output to the file; returns "" or the $ZSTATUS of its error
- new %vtV,%vtE
+ new %vtV,%vtE,%vtW
  merge %vtV=%vt("var")
- set %vtE="",%vt("saved")=$zroutines_$char(0)_$zdirectory
+ set %vtE="",%vt("saved")=$zroutines_$char(0)_$zdirectory,%vtW=$$watch(%vt("h"))
  set ^|$$gld^VTSRV|VTJOB($job,"line")=$zut
+ do park^VTSES
  do scope
  set %vtE=$$undo(%vtE'="",%vtE)
  kill %vt("var")
@@ -28,13 +30,13 @@ run(%vtL,%vtF) ; runs the line with its output to the file; returns "" or the $Z
  quit %vtE
  ;
 scope ; the line's own scope: only the session's variables are visible
- new (%vtL,%vtF,%vtV,%vtE)
+ new (%vtL,%vtF,%vtV,%vtE,%vtW)
  new $etrap,$ztrap,$zgbldir
  set $etrap="zgoto "_$zlevel_":error^VTXEC"
  do restore
  use $principal:(rewind)
  close %vtF open %vtF:(newversion:stream:nowrap) use %vtF
- set $ztimeout=$$watch
+ set $ztimeout=%vtW
  do line(%vtL)
  goto done
 brk ; the line entered direct mode (BREAK, a trap or a ZBREAK or ZSTEP action that breaks)
@@ -56,7 +58,7 @@ done ; after the line, also after an error in it: keep the variables, close the 
 line(%vtX) ; runs the line; the runner's variables are newed away from it, so even "K" keeps them
  ; The line's own $ETRAP and $ZTRAP end with this frame; a ZSTEP it leaves pending is replaced
  ; by an empty one before the runner's next line.
- new %vtL,%vtF,%vtV,%vtE,%vtR,$etrap,$ztrap
+ new %vtL,%vtF,%vtV,%vtE,%vtW,%vtR,$etrap,$ztrap
  zgoto:$increment(%vtR)>1 $zlevel-1:error^VTXEC  xecute %vtX zstep over:""
  quit
  ;
@@ -73,25 +75,25 @@ undo(failed,err) ; puts back what the line changed in the job; answers the line'
  if saved'="",$zroutines'=$piece(saved,$char(0)) set $zroutines=$piece(saved,$char(0))
  if saved'="",$zdirectory'=$piece(saved,$char(0),2) set $zdirectory=$piece(saved,$char(0),2)
  kill ^|$$gld^VTSRV|VTJOB($job,"line"),^|$$gld^VTSRV|VTJOB($job,"dm")
- use $$dev^VTSES
+ do unpark^VTSES
  quit:$quit err
  quit
  ;
-tick ; $ZTIMEOUT of a running line, four times a second: stops it at the line limit or when its
+tick(h) ; $ZTIMEOUT of a running line, four times a second: stops it at the line limit or when its
  ; error is pending (a $ZTRAP of the line retries it for ever), ends the session when the client
- ; has gone (a client sends nothing while its request runs)
+ ; has gone (a client sends nothing while its request runs); h is the parked connection
  new lvl,t
  set lvl=$$level
  quit:'lvl
- if $$closed^VTSES do gone^VTSES
+ if $$closed^VTSES(h) do gone^VTSES
  if $ecode'="" zgoto lvl:error^VTXEC
  set t=$get(^|$$gld^VTSRV|VTJOB($job,"line"))
  if t,$zut-t'<($$limit^VTSRV("LINE")*1000000) zgoto lvl:timeout^VTXEC
- set $ztimeout=$$watch
+ set $ztimeout=$$watch(h)
  quit
  ;
-watch() ; the $ZTIMEOUT that watches a running line
- quit "0.25:do tick^VTXEC"
+watch(h) ; the $ZTIMEOUT that watches a running line while its connection h is parked
+ quit "0.25:do tick^VTXEC("""_h_""")"
  ;
 back() ; direct mode's way out (it reads "ZGOTO $$back^VTXEC:brk^VTXEC"): the level of the line's scope
  ; Outside a line, or when a line keeps breaking, the session ends here.
