@@ -104,10 +104,10 @@ back() ; direct mode's way out (it reads "ZGOTO $$back^VTXEC:brk^VTXEC"): the le
  do dmode^VTSES
  quit 0
  ;
-level() ; $ZLEVEL of the frame that runs a line (scope); 0 when no line runs
- new i,lvl
+level() ; $ZLEVEL of the frame that runs a line (scope, also when it is at one of its own labels); 0 when no line runs
+ new i,lvl,p
  set lvl=0
- for i=$stack:-1:1 if $stack(i,"PLACE")?1"scope+"1.N1"^VTXEC" set lvl=i+1 quit
+ for i=$stack:-1:1 set p=$stack(i,"PLACE") if $piece(p,"^",2)="VTXEC",",scope,brk,timeout,error,done,"[(","_$piece($piece(p,"^"),"+")_",") set lvl=i+1 quit
  quit lvl
  ;
 restore ; sets the session's variables from %vtV
