@@ -33,11 +33,13 @@ start ; listener entry: mumps -run start^VTSRV address port
  quit
  ;
 wait(dev,host,l) ; waits for a connection, passes what waits, and does the periodic checks
- ; While clients wait for a job it looks for waiting jobs every 10 ms.
+ ; While clients wait for a job it looks for waiting jobs every 10 ms. GT.M keeps at most 64
+ ; sockets in a device, the socket pool included: with 32 clients in the pool, the next ones
+ ; wait in the port's queue until jobs have taken some.
  new $etrap,key,h
  set $etrap="do lerr^VTSRV($get(dev),$get(h)) zgoto "_$zlevel_":waitx^VTSRV"
- use dev write /wait($select($data(l("pend")):0.01,1:1)) set key=$key,h=$piece(key,"|",2)
- if $piece(key,"|")="CONNECT" do connect(dev,h,host,.l,$piece(key,"|",3))
+ if $$count(.l,"pend")'<32 hang 0.01
+ else  use dev write /wait($select($data(l("pend")):0.01,1:1)) set key=$key,h=$piece(key,"|",2) if $piece(key,"|")="CONNECT" do connect(dev,h,host,.l,$piece(key,"|",3))
  set h=""
  do report(.l),dispatch(.l)
 waitx ; continues here also after an error while accepting
@@ -50,12 +52,13 @@ connect(dev,h,host,l,from) ; a new client connection: into the socket pool until
  set l("pend",$increment(l("n")))=h
  quit
  ;
-report(l) ; takes note of jobs that report for work and of waiting jobs that ended
+report(l) ; takes note of jobs that report for work (beyond 48 waiting they are sent away) and of waiting jobs that ended
  new key,h
  use "veltar-spares"
  for  write /wait(0) set key=$key,h=$piece(key,"|",2) quit:key=""  do
- . if $piece(key,"|")="CONNECT" set l("idle",$increment(l("n")))=h quit
- . do lost(h,.l)
+ . if $piece(key,"|")'="CONNECT" do lost(h,.l) quit
+ . if $$count(.l,"idle")<48 set l("idle",$increment(l("n")))=h quit
+ . do shut(h)
  quit
  ;
 lost(h,l) ; the connection of a waiting job ended (the job is gone): forget it
@@ -64,16 +67,16 @@ lost(h,l) ; the connection of a waiting job ended (the job is gone): forget it
  do shut(h)
  quit
  ;
-idle(l) ; the number of jobs waiting for a connection
+count(l,what) ; the number of waiting jobs ("idle") or waiting clients ("pend")
  new i,n
- set n=0,i="" for  set i=$order(l("idle",i)) quit:i=""  set n=n+1
+ set n=0,i="" for  set i=$order(l(what,i)) quit:i=""  set n=n+1
  quit n
  ;
 dispatch(l) ; hands waiting clients to waiting jobs; while clients wait for none, starts a job
- ; every 50 ms besides those that the sessions start
+ ; every 10 ms besides those that the sessions start
  new p,i
  for  set p=$order(l("pend","")),i=$order(l("idle","")) quit:(p="")!(i="")  do pass(.l,p,i)
- if $data(l("pend")),$zut-l("spawned")>50000 do spawn(.l)
+ if $data(l("pend")),$zut-l("spawned")>10000 do spawn(.l)
  quit
  ;
 pass(l,p,i) ; passes client p to waiting job i; a job that does not take it is dropped
@@ -109,15 +112,15 @@ job(lpid) ; starts a session job for the listener lpid; 1 when it started
  quit $test
  ;
 tick(l) ; once a second: the owner, sessions that left things behind, runaway lines, enough waiting jobs
- ; After a burst more jobs wait than needed: one is sent away each second.
+ ; After a burst more jobs wait than needed: they are sent away.
  new $etrap,n,i
  set $etrap="do log^VTSRV(""Listener: ""_$zstatus) set $ecode="""" quit"
  set l("tick")=$zut
  do owner,watch
  quit:$data(l("pend"))!($zut-l("pass")'>2000000)
- set n=$$idle(.l)
+ set n=$$count(.l,"idle")
  if n<$$spares do spawn(.l)
- if n>$$spares set i=$order(l("idle",""),-1) do shut(l("idle",i)) kill l("idle",i)
+ for n=n:-1:$$spares+1 set i=$order(l("idle",""),-1) do shut(l("idle",i)) kill l("idle",i)
  quit
  ;
 watch ; clears up after ended sessions; stops a session whose line outran its limit by 10 seconds
