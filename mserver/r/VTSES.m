@@ -79,6 +79,7 @@ req ; serves one request; an M error in it is answered with ER and the job goes 
  set @("res=$$"_op_"(.a)")
  if $data(%vt("saved")) do left
  kill %vt("busy")
+ view "JNLWAIT" ; what the answer reports done is in the journal on disk (a full disk fails here)
  do send($$f("OK")_res)
  if $get(%vt("bye")) do end
 reqx ; continues here after an error answer
