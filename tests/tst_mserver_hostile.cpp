@@ -226,6 +226,7 @@ private slots:
     void hostileLines();
     void hostileRequests_data();
     void hostileRequests();
+    void runningLineEndsWhenItsClientGoes();
     void idleAndHalfOpenConnectionsEnd_data();
     void idleAndHalfOpenConnectionsEnd();
     void sessionLimitRefusesClearly();
@@ -395,6 +396,21 @@ void TstMserverHostile::hostileRequests()
     QVERIFY2(a.kind == Answer::Ok || a.text().size() <= 200, "an error echoes a long value in full");
     QCOMPARE(peer.endsWithin(closes ? 5000 : 300), closes);
     QCOMPARE(probe("W 6*7"), QByteArray("42"));
+}
+
+void TstMserverHostile::runningLineEndsWhenItsClientGoes()
+{
+    auto peer = std::make_unique<Peer>(m_server.port());
+    QVERIFY(prepare(*peer));
+    const int job = peer->job();
+    peer->send(Peer::frame({"CAL", "1", "Xecute", "F  S X=1"}));
+    QThread::msleep(300);
+    peer.reset(); // the client goes away while its line runs
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(leftNothing(job));
+    // well before the line limit would have stopped the line
+    QVERIFY2(clock.elapsed() < (kLineLimitSeconds - 1) * 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TstMserverHostile::idleAndHalfOpenConnectionsEnd_data()

@@ -227,10 +227,9 @@ last ; last-resort trap of the session job: log, clean up, halt; never direct mo
  halt
  ;
 clean ; removes the session's scratch data, registration and Xecute capture file
+ ; (also from within a line, which keeps %vt out of sight)
  new $etrap
  set $etrap="set $ecode="""" quit"
  if $tlevel trollback
- if $get(%vt("ns")) kill ^VTMP($job)
- kill ^|$$gld^VTSRV|VTJOB($job)
- do drop^VTXEC
+ do remove^VTSRV($job)
  quit
