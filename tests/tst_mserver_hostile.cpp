@@ -4,6 +4,7 @@
 // serving, and nothing stays behind: no lock, no transaction, no registration, no scratch data,
 // no capture file, no job.
 
+#include "support/Processes.h"
 #include "support/ReferenceServer.h"
 
 #include <QtTest>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace {
+
+using testsupport::processAlive;
 
 constexpr int kLineLimitSeconds = 3;
 constexpr int kIdleLimitSeconds = 2;
@@ -152,16 +155,6 @@ private:
     QByteArray m_windows = "1";
     int m_job = 0;
 };
-
-// A process that has ended but not been collected by its parent yet (a zombie) counts as ended.
-bool processAlive(int pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
-}
 
 // Sets an environment variable for the servers started while it lives.
 struct ScopedEnv {
