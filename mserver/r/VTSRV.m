@@ -227,7 +227,7 @@ backlog() ; connections the system queues for the listener while it is busy
  quit 1024
  ;
 spares() ; session jobs kept waiting for a connection
- quit 4
+ quit 8
  ;
 limit(name) ; a limit of the server: VELTAR_<name>_LIMIT from the environment, else its default
  ; IDLE seconds without a request, SESSIONS sessions at once, LINE seconds a routine line may run
