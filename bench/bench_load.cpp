@@ -6,6 +6,7 @@
 
 #include "BareSession.h"
 #include "Journals.h"
+#include "support/Processes.h"
 #include "support/ReferenceServer.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::processAlive;
 
 using Clock = std::chrono::steady_clock;
 
@@ -140,15 +143,6 @@ long kilobytes(const QString &file, const QByteArray &field)
         if (line.startsWith(field))
             return line.mid(field.size()).trimmed().split(' ').value(0).toLong();
     return 0;
-}
-
-bool processAlive(int pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
 }
 
 // Processes started from the server's folder other than the listener: session and waiting jobs.

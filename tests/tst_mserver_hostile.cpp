@@ -4,6 +4,7 @@
 // serving, and nothing stays behind: no lock, no transaction, no registration, no scratch data,
 // no capture file, no job.
 
+#include "support/Processes.h"
 #include "support/ReferenceServer.h"
 
 #include <QtTest>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace {
+
+using testsupport::processAlive;
 
 constexpr int kLineLimitSeconds = 3;
 constexpr int kIdleLimitSeconds = 2;
@@ -153,16 +156,6 @@ private:
     int m_job = 0;
 };
 
-// A process that has ended but not been collected by its parent yet (a zombie) counts as ended.
-bool processAlive(int pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
-}
-
 // Sets an environment variable for the servers started while it lives.
 struct ScopedEnv {
     QByteArray name;
@@ -226,6 +219,7 @@ private slots:
     void hostileLines();
     void hostileRequests_data();
     void hostileRequests();
+    void runningLineEndsWhenItsClientGoes();
     void idleAndHalfOpenConnectionsEnd_data();
     void idleAndHalfOpenConnectionsEnd();
     void sessionLimitRefusesClearly();
@@ -395,6 +389,21 @@ void TstMserverHostile::hostileRequests()
     QVERIFY2(a.kind == Answer::Ok || a.text().size() <= 200, "an error echoes a long value in full");
     QCOMPARE(peer.endsWithin(closes ? 5000 : 300), closes);
     QCOMPARE(probe("W 6*7"), QByteArray("42"));
+}
+
+void TstMserverHostile::runningLineEndsWhenItsClientGoes()
+{
+    auto peer = std::make_unique<Peer>(m_server.port());
+    QVERIFY(prepare(*peer));
+    const int job = peer->job();
+    peer->send(Peer::frame({"CAL", "1", "Xecute", "F  S X=1"}));
+    QThread::msleep(300);
+    peer.reset(); // the client goes away while its line runs
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(leftNothing(job));
+    // well before the line limit would have stopped the line
+    QVERIFY2(clock.elapsed() < (kLineLimitSeconds - 1) * 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TstMserverHostile::idleAndHalfOpenConnectionsEnd_data()

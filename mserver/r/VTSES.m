@@ -9,7 +9,7 @@ spare(lpid) ; session job entry: waits for the connection the listener lpid pass
  set $etrap="do last^VTSES"
  new %vt
  do take(lpid)
- if $$job^VTSRV(lpid)
+ if $$job^VTSRV(lpid) ; the next job to wait for a connection
  do init
  for  do req
  quit
@@ -32,7 +32,7 @@ take(lpid) ; waits for the connection; ends quietly when the listener is gone or
 dev() ; the session's connection device
  quit "veltar-client"
  ;
-init ; loads the operation and class tables, registers the session for the stop command
+init ; loads the operation and class tables, registers the session (for the stop command and the session limit)
  new i,t
  for i=1:1 set t=$text(ops+i) quit:t'[";;"  set %vt("op",$piece(t,";",3))=$piece(t,";",4,6)
  do load^VTCLS
@@ -228,10 +228,9 @@ last ; last-resort trap of the session job: log, clean up, halt; never direct mo
  halt
  ;
 clean ; removes the session's scratch data, registration and Xecute capture file
+ ; (also from within a line, which keeps %vt out of sight)
  new $etrap
  set $etrap="set $ecode="""" quit"
  if $tlevel trollback
- if $get(%vt("ns")) kill ^VTMP($job)
- kill ^|$$gld^VTSRV|VTJOB($job)
- do drop^VTXEC
+ do remove^VTSRV($job)
  quit

@@ -133,13 +133,17 @@ watch ; clears up after ended sessions; stops a session whose line outran its li
  . set x=$zsigproc(j,15)
  quit
  ;
-reap(j) ; removes what an ended session job left: its scratch data, registration and capture file
- new ns
+reap(j) ; clears up after a session job that ended without doing so
+ do remove(j)
+ do log("Sitzung "_j_" endete ohne aufzuraeumen: aufgeraeumt")
+ quit
+ ;
+remove(j) ; removes what session job j leaves: its scratch data, registration and capture files
+ new ns,f
  set ns=$get(^|$$gld|VTJOB(j,"ns"))
  if ns'="" kill ^|ns|VTMP(j)
  kill ^|$$gld|VTJOB(j)
- do delete($$capture^VTXEC(j,1)),delete($$capture^VTXEC(j,2))
- do log("Sitzung "_j_" endete ohne aufzuraeumen: aufgeraeumt")
+ for f=$$capture^VTXEC(j,1),$$capture^VTXEC(j,2) close f do delete(f)
  quit
  ;
 delete(f) ; deletes a file when it exists
@@ -223,7 +227,7 @@ backlog() ; connections the system queues for the listener while it is busy
  quit 1024
  ;
 spares() ; session jobs kept waiting for a connection
- quit 4
+ quit 8
  ;
 limit(name) ; a limit of the server: VELTAR_<name>_LIMIT from the environment, else its default
  ; IDLE seconds without a request, SESSIONS sessions at once, LINE seconds a routine line may run

@@ -150,10 +150,3 @@ slurp(f) ; the file's bytes, exactly as written
  use $$dev^VTSES
  quit r
  ;
-drop ; deletes the capture file when the session ends
- new $etrap
- set $etrap="set $ecode="""" quit"
- quit:'$data(%vt("cap"))
- close %vt("cap")
- open %vt("cap") close %vt("cap"):(delete)
- quit
