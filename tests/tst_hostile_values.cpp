@@ -297,6 +297,11 @@ void TestHostileValues::serverCallArguments()
     // A person's key: no person has such a code.
     expectAnswerOrRefusal([&](server::Factory &f) { return f.openObject(ParPersEdv::Class, companyKey("1", value))->property(ParPersEdv::PNAME); },
                           QStringLiteral("(no such person)"));
+    // The namespace of a server-list entry: the server knows none of that name, or the client
+    // refuses the connection string before it sends anything.
+    server::TcpFactory other;
+    QVERIFY(!other.connect(QStringLiteral("cn_iptcp:127.0.0.1[%1]:").arg(m_server.port()) + value));
+    QVERIFY(!other.isConnected());
     // The server list's fields, set and read back on a new entry that is never saved.
     for (const QLatin1String property : {KassaSW::Firma, KassaSW::FIL, KassaSW::ip, KassaSW::PORT, KassaSW::NAMESPACE, KassaSW::Type}) {
         expectAnswerOrRefusal([&](server::Factory &f) {
