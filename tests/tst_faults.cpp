@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -102,6 +103,16 @@ void search()
 void settingsIn(const QString &folder)
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+// A folder below a regular file: no one can create it or anything in it, not even root, who may
+// write into any folder whatever its permissions say.
+QString uncreatableFolder(const QTemporaryDir &dir)
+{
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    if (!blocker.open(QIODevice::WriteOnly))
+        qWarning("cannot create %s", qPrintable(blocker.fileName()));
+    return blocker.fileName() + QStringLiteral("/folder");
 }
 
 } // namespace
@@ -287,10 +298,16 @@ void TestFaults::peerFault()
 void TestFaults::settingsFile_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
-    QTest::newRow("missing") << QByteArray();
-    QTest::newRow("binary noise") << QByteArray("\x00\xff\xfe[\x01=\x00\n\x80\x81", 10);
-    QTest::newRow("broken sections") << QByteArray("[Login\nFirma\n=\n]]]\n[Windowpos]\nFMTest=a|b|c\n");
-    QTest::newRow("values of the wrong form") << QByteArray("[Login]\nPort=@Variant(\\0)\n[Windowpos]\nFMTest=|||\n");
+    QTest::addColumn<QRect>("frame");        // where the window is afterwards
+    const QRect unchanged(100, 100, 300, 200);
+    const QRect smallest(0, 0, 120, 80); // a frame without a size: the window's smallest size
+    QTest::newRow("missing") << QByteArray() << unchanged;
+    QTest::newRow("binary noise") << QByteArray("\x00\xff\xfe[\x01=\x00\n\x80\x81", 10) << unchanged;
+    QTest::newRow("broken sections") << QByteArray("[Login\nFirma\n=\n]]]\n[Windowpos]\nFMTest=a|b|c\n") << smallest;
+    QTest::newRow("values of the wrong form") << QByteArray("[Login]\nPort=@Variant(\\0)\n[Windowpos]\nFMTest=|||\n")
+                                              << smallest;
+    QTest::newRow("frame beyond every number")
+        << QByteArray("[Windowpos]\nFMTest=99999999999999999999999|-99999999999999999999999|3000|3000\n") << unchanged;
 }
 
 // A missing or corrupt file: the defaults count, nothing crashes, and what is stored afterwards is
@@ -298,6 +315,7 @@ void TestFaults::settingsFile_data()
 void TestFaults::settingsFile()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QRect, frame);
     for (const QString &app : {kPlacementApp, kLoginApp}) {
         if (content.isEmpty())
             continue;
@@ -311,9 +329,10 @@ void TestFaults::settingsFile()
     QCOMPARE(record.Filiale, QStringLiteral("0"));
     QCOMPARE(record.ServerIP, defaultServerAddress());
     QWidget window;
+    window.setMinimumSize(120, 80);
     window.setGeometry(100, 100, 300, 200);
     Module1::FensterPosLaden(window, QStringLiteral("FMTest"));
-    QVERIFY(window.width() >= 0 && window.height() >= 0);
+    QCOMPARE(window.geometry(), frame);
 
     storeLogin(QStringLiteral("Firma"), QStringLiteral("7"));
     Module1::FensterPosSpeichern(window, QStringLiteral("FMTest"));
@@ -323,13 +342,8 @@ void TestFaults::settingsFile()
 
 void TestFaults::unwritableSettingsLoseNothingSilently()
 {
-    // A folder below a regular file can be created by nobody, not even by root, who may write into
-    // any folder whatever its permissions say.
     QTemporaryDir dir;
-    QFile blocker(dir.filePath(QStringLiteral("file")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    settingsIn(blocker.fileName() + QStringLiteral("/config"));
+    settingsIn(uncreatableFolder(dir));
     testsupport::ProgramLog log;
 
     global::Connection record;
@@ -357,12 +371,9 @@ void TestFaults::unwritableSettingsLoseNothingSilently()
 void TestFaults::logFolderWithoutWritePermission()
 {
     QTemporaryDir dir;
-    QFile blocker(dir.filePath(QStringLiteral("file")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
     testsupport::ProgramLog log;
-    // The log folder lies below a regular file: no one can create the log there, root neither.
-    qputenv("TEMP", (blocker.fileName() + QStringLiteral("/log")).toLocal8Bit());
+    const QString folder = uncreatableFolder(dir);
+    qputenv("TEMP", folder.toLocal8Bit());
     bool failed = false;
     QCOMPARE(dbcall(RoutineLine("W 6*7"), failed), QStringLiteral("42"));
     QVERIFY(!failed);
@@ -370,7 +381,7 @@ void TestFaults::logFolderWithoutWritePermission()
     QVERIFY(failed);
     expectOneReport(150373210);
     QVERIFY(log.lines().isEmpty());
-    QCOMPARE(blocker.size(), 0);
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_MAIN(TestFaults)
