@@ -3,15 +3,16 @@
 #include "JournalModel.h"
 #include "JournalPrint.h"
 #include "JournalRow.h"
-#include "login/SingleWindow.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/ServerInterface.h"
+#include "access/Session.h"
 #include "login/UserLogin.h"
 #include "placement/Placement.h"
 #include "placement/Twips.h"
 #include "search/VeltarSu.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "shared/Prompt.h"
+#include "shared/SingleWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -173,16 +174,15 @@ void FMStart::connectHandlers()
 void FMStart::Form_Load()
 {
     cacheapi::windowLoaded(this);
-    global::Session &g = global::session();
     for (;;) {
-        g.LoginError = false;
+        global::person().LoginError = false;
         if (cacheapi::user_anmeld())
             break;
     }
     bool failed = false;
-    cacheapi::dbcall(QStringLiteral("d ^%XTT"), failed);
-    cacheapi::dbcall(cacheapi::RoutineLine("s FIRMA=").digits(g.Firma), failed);
-    cacheapi::dbcall(cacheapi::RoutineLine("s FIL=").digits(g.Filiale), failed);
+    const global::Connection &c = global::connection();
+    for (const cacheapi::RoutineLine &line : cacheapi::routine::mainWindowStart(c.Firma, c.Filiale))
+        cacheapi::dbcall(line, failed);
     litage->addItems(kDaysBack);
     co_suchtyp->addItems(kSpecialSearches);
     co_suchtyp->setCurrentIndex(0);
@@ -262,10 +262,10 @@ void FMStart::Suchen_Click()
 
 journal::Filter FMStart::filter() const
 {
-    const global::Session &g = global::session();
+    const global::Connection &c = global::connection();
     const int chosen = co_suchtyp->currentIndex();
     const bool typed = co_suchtyp->currentText() != co_suchtyp->itemText(chosen);
-    return {g.Firma, g.Filiale, TXTDatum->date(), TXTAnr->text(), litage->currentText(),
+    return {c.Firma, c.Filiale, TXTDatum->date(), TXTAnr->text(), litage->currentText(),
             typed ? -1 : chosen, co_suchtyp->currentText()};
 }
 

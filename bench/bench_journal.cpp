@@ -6,12 +6,12 @@
 
 #include "BareSession.h"
 #include "Journals.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "access/TcpFactory.h"
 #include "app/FMStart.h"
 #include "app/JournalModel.h"
 #include "login/UserLogin.h"
-#include "server/Global.h"
-#include "server/Session.h"
-#include "server/TcpFactory.h"
 #include "support/ReferenceServer.h"
 
 #include <QApplication>
@@ -105,7 +105,7 @@ void emptyList()
 
 Load loadThroughWindow(const bench::Journal &journal)
 {
-    global::session().Filiale = journal.fil;
+    global::connection().Filiale = journal.fil;
     emptyList();
     journal::JournalModel &list = journalList();
     Load load;
@@ -117,7 +117,7 @@ Load loadThroughWindow(const bench::Journal &journal)
     const quint64 bytesBefore = session().bytesReceived();
     const double cpuBefore = cpuSeconds();
     clock.start();
-    QMetaObject::invokeMethod(&FMStart::instance(), "Timer1_Timer");
+    FMStart::instance().Timer1_Timer();
     load.seconds = clock.nsecsElapsed() / 1e9;
     load.cpu = cpuSeconds() - cpuBefore;
     load.streaming = load.seconds - emptiedAt;
@@ -178,7 +178,7 @@ void openWindow(const testsupport::ReferenceServer &server)
 {
     cacheapi::installSessionHooks();
     cacheapi::hooks().endProgram = [] {};
-    global::session().ServerRecord =
+    global::connection().ServerRecord =
         QStringLiteral("1 %1 ADM geheim 127.0.0.1 %2 VELTAR").arg(kJournals[0].fil).arg(server.port());
     FMStart::instance().show();
     child<QComboBox>("litage").setCurrentText(kDaysBack);

@@ -2,7 +2,7 @@
 // The login window "VELTAR Benutzeranmeldung": the password, the personnel code (kept for older
 // programs), the work-place location, and the way to the server list.
 
-#include "SingleWindow.h"
+#include "shared/SingleWindow.h"
 
 #include <QDialog>
 
@@ -24,8 +24,12 @@ public:
     // The login window's exit action: the program ends. Needs no loaded window.
     static void Abbruch();
 
-    QLineEdit *const BUSER;
-    QLineEdit *const BPASSWORT;
+    // The personnel code and the password the window shows; the password as typed.
+    void personalCodeZeigen(const QString &code);
+    void passwortZeigen(const QString &passwort);
+    QString passwort() const;
+    // Selects the refused password and puts the cursor into it.
+    void passwortMarkieren();
 
 private slots:
     void Form_Load();
@@ -53,11 +57,14 @@ private:
     void neuAnmelden(QWidget &main);
     void Form_Unload();
 
+    QLineEdit *const BUSER;
+    QLineEdit *const BPASSWORT;
     QComboBox *const co_standort;
     QPushButton *const BUSpeich;
     QPushButton *const BUAusst;
     QPushButton *const cmdServer;
     bool m_standorteGeladen = false;
     bool m_activating = false;
+    bool m_programLeft = false; // the user went from this window to another program
     bool m_closing = false;
 };

@@ -3,14 +3,13 @@
 #include "ConnectionSettings.h"
 #include "FMPass.h"
 #include "FMServer.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "access/Global.h"
+#include "access/ServerInterface.h"
+#include "access/Session.h"
+#include "access/Zugriff.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
-#include <QCoreApplication>
-#include <QLineEdit>
 
 namespace cacheapi {
 
@@ -18,113 +17,107 @@ namespace {
 
 using server::ServerObject;
 
-const QString kStepSettings = QStringLiteral("Verbindungsdaten holen");
-const QString kStepConnect = QStringLiteral("Verbindung aufbauen");
-const QString kStepPerson = QStringLiteral("Anmeldung mit nicht existierendem Personalcode");
-const QString kStepPersonValues = QStringLiteral("Personaldaten lesen");
-const QString kStepDepartment = QStringLiteral("Abteilungsermittlung");
-const QString kStepBase = QStringLiteral("PersBasis Nummern");
-const QString kStepSession = QStringLiteral("Firma Filiale Personal Setzen");
-const QString kKeySeparator = QStringLiteral("||");
+// The steps of an attempt, as the error report names the one under way.
+const QString kStepConnect = QStringLiteral("cacheapi.user_anmeld Verbindung aufbauen");
+const QString kStepPerson = QStringLiteral("cacheapi.user_anmeld Anmeldung mit nicht existierendem Personalcode");
+const QString kStepPersonValues = QStringLiteral("cacheapi.user_anmeld Personaldaten lesen");
+const QString kStepDepartment = QStringLiteral("cacheapi.user_anmeld Abteilungsermittlung");
+const QString kStepBase = QStringLiteral("cacheapi.user_anmeld PersBasis Nummern");
+const QString kStepSession = QStringLiteral("cacheapi.user_anmeld Firma Filiale Personal Setzen");
 
-global::Session &g()
-{
-    return global::session();
-}
+using global::connection;
+using global::person;
+using global::session;
 
 std::unique_ptr<ServerObject> oeffnen(const QString &className, const QString &number)
 {
-    return g().Factory->openObject(className, g().Firma + kKeySeparator + number);
+    return session().Factory->openObject(className, VT::companyKey(connection().Firma, number));
 }
 
 // A refused login: the user is told why, and the next attempt shows the login window again.
 void abweisen(const QString &title, const QString &text)
 {
     prompt::show({title, text, prompt::Icon::Information});
-    g().LoginRejected = true;
+    person().LoginRejected = true;
 }
 
 // The password must match exactly and the person must be active.
-bool passwortGueltig(ServerObject &person)
+bool passwortGueltig(ServerObject &record)
 {
-    if (person.property(QStringLiteral("Passwort")) == g().Passwort
-        && person.property(QStringLiteral("AKTIV")) == QLatin1String("J"))
+    if (record.property(VT::ParPersEdv::Passwort) == connection().Passwort
+        && record.property(VT::ParPersEdv::AKTIV) == QLatin1String("J"))
         return true;
     abweisen(QStringLiteral("Anmeldung an Caché."), QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."));
-    markieren(*FMPass::instance().BPASSWORT, false);
+    FMPass::instance().passwortMarkieren();
     return false;
 }
 
 // A person bound to this work place's location may not log in at another one.
-bool standortErlaubt(ServerObject &person)
+bool standortErlaubt(ServerObject &record)
 {
-    if (person.property(QStringLiteral("FAJN")) != QLatin1String("N") || g().Standort == g().StandortAlt)
+    if (record.property(VT::ParPersEdv::FAJN) != QLatin1String("N") || person().Standort == person().StandortAlt)
         return true;
     abweisen(QStringLiteral("Anmeldung an VELTAR."), QStringLiteral("Sie dürfen die Filiale nicht verändern."));
     return false;
 }
 
-void personUebernehmen(ServerObject &person)
+void personUebernehmen(ServerObject &record)
 {
-    const QString name = person.call(QStringLiteral("PNAMELogicalToODBC"), {person.property(QStringLiteral("PNAME"))});
-    g().PName = g().PersonalCode + QLatin1Char('|') + name;
-    g().PNameText = name;
-    g().PNr = person.property(QStringLiteral("PNR"));
-    g().DW = person.property(QStringLiteral("DW"));
-    g().BerGrp = person.property(QStringLiteral("BERGRP"));
+    const QString name = record.call(VT::ParPersEdv::PNAMELogicalToODBC, {record.property(VT::ParPersEdv::PNAME)});
+    person().PName = connection().PersonalCode + QLatin1Char('|') + name;
+    person().PNameText = name;
+    person().PNr = record.property(VT::ParPersEdv::PNR);
+    person().DW = record.property(VT::ParPersEdv::DW);
+    person().BerGrp = record.property(VT::ParPersEdv::BERGRP);
 }
 
 void abteilungUebernehmen(const QString &abtNr)
 {
-    auto abteilung = oeffnen(QStringLiteral("VT.ParPersAbt"), abtNr);
-    g().AbtBez = abteilung->call(QStringLiteral("ABTBEZlogicaltoodbc"), {abteilung->property(QStringLiteral("abtbez"))});
-    g().PersAbtNr = abteilung->property(QStringLiteral("ABTNR"));
-    g().HAbtNr = abteilung->property(QStringLiteral("HAbtNr"));
+    using namespace VT::ParPersAbt;
+    auto abteilung = oeffnen(Class, abtNr);
+    person().AbtBez = abteilung->call(ABTBEZlogicaltoodbc, {abteilung->property(abtbez)});
+    person().PersAbtNr = abteilung->property(ABTNR);
+    person().HAbtNr = abteilung->property(HAbtNr);
     ObjektSchliessen(abteilung);
 }
 
 void basisUebernehmen(const QString &pnr)
 {
-    auto basis = oeffnen(QStringLiteral("VT.PersBasis"), pnr);
-    g().Fax = basis->property(QStringLiteral("Fax"));
-    g().EMail = basis->call(QStringLiteral("EMailLogicalToODBC"), {basis->property(QStringLiteral("EMail"))});
+    using namespace VT::PersBasis;
+    auto basis = oeffnen(Class, pnr);
+    person().Fax = basis->property(Fax);
+    person().EMail = basis->call(EMailLogicalToODBC, {basis->property(EMail)});
     ObjektSchliessen(basis);
 }
 
 // Tells the server session who works for which company, branch and location.
 void sitzungSetzen()
 {
-    const QStringList lines{
-        RoutineLine("S FIRMA=").digits(g().Firma).code(",FIL=").digits(g().Filiale).code(",PERSONAL=")
-            .quoted(g().PersonalCode).text(),
-        RoutineLine("S ^STAND($J)=").quoted(g().Standort).text(),
-    };
-    auto windows = g().Factory->newObject(QStringLiteral("VT.Windows"));
-    for (const QString &line : lines)
-        windows->call(QStringLiteral("Xecute"), {line});
-    ObjektSchliessen(windows);
+    const global::Connection &c = connection();
+    runLines(routine::sessionValues(c.Firma, c.Filiale, c.PersonalCode, person().Standort));
 }
 
 // The checks and records of one attempt inside the busy guard; `step` names the step under way.
 bool anmelden(QString &step)
 {
     step = kStepPerson;
-    auto person = oeffnen(QStringLiteral("VT.ParPersEdv"), umwandeln(g().PersonalCode, QStringLiteral("GUIVELTAR"), true));
+    const QString code = umwandeln(connection().PersonalCode, QStringLiteral("GUIVELTAR"), true);
+    auto record = oeffnen(VT::ParPersEdv::Class, code);
     step = kStepPersonValues;
-    if (!passwortGueltig(*person) || !standortErlaubt(*person)) {
-        ObjektSchliessen(person);
+    if (!passwortGueltig(*record) || !standortErlaubt(*record)) {
+        ObjektSchliessen(record);
         return false;
     }
-    personUebernehmen(*person);
-    const QString abtNr = person->property(QStringLiteral("ABTNR"));
+    personUebernehmen(*record);
+    const QString abtNr = record->property(VT::ParPersEdv::ABTNR);
     step = kStepDepartment;
     abteilungUebernehmen(abtNr);
     step = kStepBase;
-    basisUebernehmen(person->property(QStringLiteral("PNR")));
-    ObjektSchliessen(person);
+    basisUebernehmen(record->property(VT::ParPersEdv::PNR));
+    ObjektSchliessen(record);
     step = kStepSession;
     sitzungSetzen();
-    g().LoginRejected = false;
+    person().LoginRejected = false;
     return true;
 }
 
@@ -135,48 +128,33 @@ void verbergen()
         Window::instance().hide();
 }
 
-// The closing steps after a success or a refusal.
-void abschliessen()
-{
-    ZugriffEnde(false);
-    verbergen<FMServer>();
-    verbergen<FMPass>();
-}
-
-QString commandLine()
-{
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-}
-
 } // namespace
 
 bool user_anmeld()
 {
-    g().PName.clear();
-    if (g().ServerRecord.isEmpty())
-        g().ServerRecord = commandLine();
-    QString step = kStepSettings;
-    bool begun = false;
-    try {
-        VerbindungsdatenHolen();
-        if (!FMPass::instance().standorteBereit()) {
-            // Already reported; the next attempt shows the login window and asks again.
-            g().LoginRejected = g().LoginError = true;
-            return false;
-        }
-        step = kStepConnect;
-        ZugriffBeginn(false, false);
-        begun = true;
-        const bool loggedIn = anmelden(step);
-        abschliessen();
-        return loggedIn;
-    } catch (const server::ServerError &e) {
-        if (begun)
-            ZugriffEnde(false);
-        g().LoginRejected = g().LoginError = true;
-        CacheFehlermeldung(e, QStringLiteral("cacheapi.user_anmeld ") + step);
+    person().PName.clear();
+    // The command line is the start-up record of the first attempt only: after a refusal or a
+    // failure the next attempt goes on with the stored record and the login window.
+    global::Connection &c = connection();
+    if (c.ServerRecord.isEmpty() && !c.CommandLineRead) {
+        c.ServerRecord = hooks().commandLine();
+        c.CommandLineRead = true;
+    }
+    VerbindungsdatenHolen();
+    if (!FMPass::instance().standorteBereit()) {
+        // Already reported; the next attempt shows the login window and asks again.
+        person().LoginRejected = person().LoginError = true;
         return false;
     }
+    Operation attempt{kStepConnect};
+    attempt.failed = [] { person().LoginRejected = person().LoginError = true; };
+    bool loggedIn = false;
+    if (!imZugriff(attempt, [&] { loggedIn = anmelden(attempt.text); }))
+        return false;
+    // The closing steps after a success or a refusal; after a failure the windows stay as they are.
+    verbergen<FMServer>();
+    verbergen<FMPass>();
+    return loggedIn;
 }
 
 void installSessionHooks()

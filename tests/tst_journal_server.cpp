@@ -2,12 +2,13 @@
 // German locale: the rows of the day of loading as the list shows them, the special searches, the
 // article filter, an empty journal, and failures that leave an empty list and a closed guard.
 
+#include "access/Global.h"
+#include "access/Session.h"
 #include "app/JournalModel.h"
 #include "app/JournalQuery.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "shared/Prompt.h"
 #include "support/AnsweredBoxes.h"
+#include "support/ProgramState.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -82,9 +83,7 @@ void TestJournalServer::init()
 
 void TestJournalServer::cleanupTestCase()
 {
-    prompt::setResponder({});
-    cacheapi::SitzungTrennen();
-    global::reset();
+    testsupport::resetProgram();
     QLocale::setDefault(QLocale::c());
     m_server.stop();
 }
@@ -105,6 +104,8 @@ void TestJournalServer::rowsOfTheDayOfLoading_data()
     QTest::newRow("[pfel") << 3 << 3 << "Äpfel Elstar 1kg";
     QTest::newRow("Stra~e") << 4 << 3 << "Straßenbesen";
     QTest::newRow("\\l") << 5 << 3 << "Öl Raps 1l";
+    QTest::newRow("| in the article") << 6 << 3 << "Möhren Bund";
+    QTest::newRow("| in the delivery note") << 6 << 13 << "Köln/4711204";
     QTest::newRow("supplier") << 5 << 12 << "41832";
     QTest::newRow("date") << 5 << 0 << QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -115,7 +116,7 @@ void TestJournalServer::rowsOfTheDayOfLoading()
     QFETCH(int, column);
     QFETCH(QString, shown);
     QVERIFY(run(filter(QStringLiteral("0"))));
-    QCOMPARE(m_list.rowCount(), 26);
+    QCOMPARE(m_list.rowCount(), 33);
     QCOMPARE(m_list.text(row, column), shown);
     QCOMPARE(m_emptied, 1);
     QCOMPARE(global::session().BusyCount, 0);
@@ -135,8 +136,8 @@ void TestJournalServer::selections_data()
     QTest::newRow("negative stock") << "6" << 2 << 2 << QStringList{"603005", "603005"};
     QTest::newRow("dest difference") << "6" << 3 << 3 << QStringList{"102018", "602008", "805001"};
     QTest::newRow("special search outside its days") << "0" << 3 << 0 << QStringList();
-    QTest::newRow("no days back counts as 0") << "" << 0 << 26 << QStringList();
-    QTest::newRow("one day back") << "1" << 0 << 40 << QStringList();
+    QTest::newRow("no days back counts as 0") << "" << 0 << 33 << QStringList();
+    QTest::newRow("one day back") << "1" << 0 << 53 << QStringList();
 }
 
 void TestJournalServer::selections()
@@ -159,7 +160,7 @@ void TestJournalServer::articleFilterKeepsEveryDay()
 {
     for (const QString &daysBack : {QStringLiteral("1"), QString()}) {
         QVERIFY(run(filter(daysBack, 0, QStringLiteral("101001"))));
-        QCOMPARE(m_list.rowCount(), 8);
+        QCOMPARE(m_list.rowCount(), 5);
         QCOMPARE(distinct(2), QSet<QString>{QStringLiteral("101001")});
         QCOMPARE(distinct(3), QSet<QString>{QStringLiteral("Äpfel Elstar 1kg")});
     }
@@ -196,10 +197,10 @@ void TestJournalServer::failureLeavesEmptyListAndClosedGuard()
     QFETCH(QString, company);
     QFETCH(QString, error);
     QVERIFY(run(filter(QStringLiteral("0"))));
-    QCOMPARE(m_list.rowCount(), 26);
+    QCOMPARE(m_list.rowCount(), 33);
 
     cacheapi::SitzungTrennen(); // the next query sets the session up with the company below
-    global::session().Firma = company;
+    global::connection().Firma = company;
     Filter failing = filter(QStringLiteral("0"), special);
     failing.date = date;
     QVERIFY(!run(failing));
@@ -212,9 +213,9 @@ void TestJournalServer::failureLeavesEmptyListAndClosedGuard()
     QVERIFY(global::session().BusyCount <= 0);
     QVERIFY(!QApplication::overrideCursor());
 
-    global::session().Firma = QStringLiteral("1");
+    global::connection().Firma = QStringLiteral("1");
     QVERIFY(run(filter(QStringLiteral("0"))));
-    QCOMPARE(m_list.rowCount(), 26);
+    QCOMPARE(m_list.rowCount(), 33);
 }
 
 QTEST_MAIN(TestJournalServer)

@@ -3,19 +3,21 @@
 // through "Suchen" with a German locale: filter values sent, buttons and pointers during the
 // query, the focus afterwards, the server gone, the print preview and the article search.
 
+#include "access/Global.h"
+#include "access/Session.h"
+#include "access/TcpFactory.h"
 #include "app/FMStart.h"
 #include "login/FMPass.h"
 #include "login/UserLogin.h"
 #include "placement/Twips.h"
 #include "search/VeltarSu.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Settings.h"
-#include "server/TcpFactory.h"
+#include "shared/Prompt.h"
+#include "shared/Settings.h"
 #include "support/AnsweredBoxes.h"
+#include "support/ProgramState.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,18 +36,22 @@
 
 namespace {
 
+// A field of a window, found by its name.
+QLineEdit &field(const QWidget &window, const char *name)
+{
+    return testsupport::child<QLineEdit>(window, QLatin1String(name));
+}
+
 const QString kPlacementApp = QStringLiteral("RazodorOD");
 const QString kPlacementSection = QStringLiteral("Windowpos");
 const QString kPlacementKey = QStringLiteral("FMQuendra");
 const QString kLoginApp = QStringLiteral("Cache Login");
 
+// A control of the main window, found by its name.
 template <typename Control>
 Control *control(const char *name)
 {
-    auto *found = FMStart::instance().findChild<Control *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return &testsupport::child<Control>(FMStart::instance(), QLatin1String(name));
 }
 
 QString today()
@@ -71,7 +77,6 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void cleanupTestCase();
 
     void startState();
@@ -107,35 +112,22 @@ void TestMainWindow::init()
 {
     QFile::remove(settings::fileName(kPlacementApp));
     QFile::remove(settings::fileName(kLoginApp));
-    global::reset();
-    cacheapi::resetHooks();
+    testsupport::resetProgram();
     cacheapi::installSessionHooks();
     auto &h = cacheapi::hooks();
     h.wait = [](int) {};
     h.endProgram = [this] { ++m_programEnds; };
     h.makeFactory = [this] { return std::make_unique<testsupport::RecordingFactory>(m_recording); };
-    global::session().ServerRecord = QStringLiteral("1 0 ADM geheim 127.0.0.1 %1 VELTAR").arg(m_server.port());
+    global::connection().ServerRecord = QStringLiteral("1 0 ADM geheim 127.0.0.1 %1 VELTAR").arg(m_server.port());
     m_recording = {};
     m_boxes.clear();
     m_programEnds = 0;
     testsupport::answerBoxesWithOk(m_boxes);
 }
 
-void TestMainWindow::cleanup()
-{
-    prompt::setPlayer({});
-    if (FMStart::isLoaded())
-        FMStart::instance().close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!FMStart::isLoaded());
-    prompt::setResponder({});
-    cacheapi::SitzungTrennen();
-}
-
 void TestMainWindow::cleanupTestCase()
 {
-    global::reset();
-    cacheapi::resetHooks();
+    testsupport::resetProgram();
     QLocale::setDefault(QLocale::c());
     m_server.stop();
 }
@@ -163,23 +155,17 @@ void TestMainWindow::startState()
     FMStart &window = FMStart::instance();
     QCOMPARE(window.windowTitle(), QStringLiteral("Veltar Warenzugangsprotokoll"));
     QCOMPARE(window.size(), QSize(1002, 473)); // 15030 x 7095 twips
-    QVERIFY(!global::session().LoginError);
-    QCOMPARE(global::session().PName, QStringLiteral("ADM|Adler, Dagmar"));
+    QVERIFY(!global::person().LoginError);
+    QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
     // The session's start-up lines after the login, values without quotes.
     const QStringList lines = m_recording.calls.filter(QRegularExpression(QStringLiteral("^Xecute [ds] ")));
     QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Xecute d ^%XTT", "Xecute s FIRMA=1", "Xecute s FIL=0"}));
 
     auto *litage = control<QComboBox>("litage");
-    QStringList days;
-    for (int i = 0; i < litage->count(); ++i)
-        days << litage->itemText(i);
-    QCOMPARE(days, (QStringList{"", "0", "1", "3", "5", "10", "30"}));
+    QCOMPARE(testsupport::items(*litage), (QStringList{"", "0", "1", "3", "5", "10", "30"}));
     QCOMPARE(litage->currentText(), QStringLiteral("1"));
     auto *special = control<QComboBox>("co_suchtyp");
-    QStringList specials;
-    for (int i = 0; i < special->count(); ++i)
-        specials << special->itemText(i);
-    QCOMPARE(specials, (QStringList{"Keine spezielle Suche", "Zug-Menge = 0  und  Zug-Wert <> 0", "Lagermenge < 0",
+    QCOMPARE(testsupport::items(*special), (QStringList{"Keine spezielle Suche", "Zug-Menge = 0  und  Zug-Wert <> 0", "Lagermenge < 0",
                                     "DEST-Diff. > 10 % o. 10 €"}));
     QCOMPARE(special->currentIndex(), 0);
     QCOMPARE(special->currentText(), QStringLiteral("Keine spezielle Suche"));
@@ -213,22 +199,19 @@ void TestMainWindow::loginRepeatedUntilItSucceeds()
                                                 {"Firma", "1"}, {"Filiale", "0"}};
     for (const auto &[key, value] : stored)
         settings::write(kLoginApp, section, key, value);
-    global::session().ServerRecord = QStringLiteral("1 0 ADM falsch 127.0.0.1 %1 VELTAR").arg(m_server.port());
+    global::connection().ServerRecord = QStringLiteral("1 0 ADM falsch 127.0.0.1 %1 VELTAR").arg(m_server.port());
     int dialogs = 0;
     prompt::setPlayer([&](QDialog &dialog) { // the second attempt asks for the password
         ++dialogs;
-        FMPass::instance().BPASSWORT->setText(QStringLiteral("geheim"));
-        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
-            if (button->text() == QLatin1String("Anmelden"))
-                button->click();
-        }
+        field(FMPass::instance(), "BPASSWORT").setText(QStringLiteral("geheim"));
+        testsupport::button(dialog, QStringLiteral("Anmelden")).click();
     });
     FMStart::instance();
     QCOMPARE(dialogs, 1);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].text, QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."));
-    QVERIFY(!global::session().LoginError);
-    QCOMPARE(global::session().PName, QStringLiteral("ADM|Adler, Dagmar"));
+    QVERIFY(!global::person().LoginError);
+    QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
     QCOMPARE(control<QComboBox>("litage")->currentText(), QStringLiteral("1")); // the start-up went on
 }
 
@@ -365,7 +348,7 @@ void TestMainWindow::closing()
     const QRect frame = window.frameGeometry();
     QVERIFY(global::session().Factory->isConnected());
     if (closeBox)
-        window.close();
+        testsupport::pressCloseBox(window);
     else
         control<QPushButton>("BUClose")->click();
     QCOMPARE(m_programEnds, 1);
@@ -388,7 +371,7 @@ void TestMainWindow::enterStartsTheQuery()
         QTRY_VERIFY(!timer->isActive());
     }
     QCOMPARE(journalCalls().size(), 3);
-    QCOMPARE(journal().rowCount(), 40);
+    QCOMPARE(journal().rowCount(), 53);
 }
 
 void TestMainWindow::filterValuesSent_data()
@@ -399,12 +382,12 @@ void TestMainWindow::filterValuesSent_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<int>("rows");
 
-    QTest::newRow("defaults") << "" << "1" << 0 << "|1|0" << 40;
-    QTest::newRow("article with days back still sent") << "101001" << "30" << 0 << "101001|30|0" << 8;
-    QTest::newRow("no days back") << "" << "" << 0 << "||0" << 26;
+    QTest::newRow("defaults") << "" << "1" << 0 << "|1|0" << 53;
+    QTest::newRow("article with days back still sent") << "101001" << "30" << 0 << "101001|30|0" << 5;
+    QTest::newRow("no days back") << "" << "" << 0 << "||0" << 33;
     QTest::newRow("negative stock") << "" << "5" << 2 << "|5|2" << 2;
     QTest::newRow("dest difference") << "" << "10" << 3 << "|10|3" << 3;
-    QTest::newRow("typed special search") << "" << "0" << -1 << "|0|-1" << 26;
+    QTest::newRow("typed special search") << "" << "0" << -1 << "|0|-1" << 33;
 }
 
 void TestMainWindow::filterValuesSent()
@@ -451,7 +434,7 @@ void TestMainWindow::duringAndAfterTheQuery()
     QCOMPARE(control<QTableView>("List1")->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(QApplication::focusWidget(), control<QDateEdit>("TXTDatum"));
     QCOMPARE(global::session().BusyCount, 0);
-    QCOMPARE(journal().rowCount(), 40);
+    QCOMPARE(journal().rowCount(), 53);
 }
 
 void TestMainWindow::journalOfTheDayOfLoading()
@@ -460,7 +443,7 @@ void TestMainWindow::journalOfTheDayOfLoading()
     control<QComboBox>("litage")->setCurrentText(QStringLiteral("0"));
     search();
     QAbstractItemModel &rows = journal();
-    QCOMPARE(rows.rowCount(), 26);
+    QCOMPARE(rows.rowCount(), 33);
     auto cell = [&](int row, int column) { return rows.index(row, column).data().toString(); };
     QCOMPARE(cell(0, 4), QStringLiteral("0,00"));
     QCOMPARE(cell(0, 11), QStringLiteral("0,00"));
@@ -514,11 +497,11 @@ void TestMainWindow::serverStoppedBeforeAQuery()
 {
     FMStart &window = shown();
     search();
-    QCOMPARE(journal().rowCount(), 40);
+    QCOMPARE(journal().rowCount(), 53);
     // The server goes away and the query runs before the window has noticed: the session still
     // counts as connected, and the failure comes from the query itself.
     m_server.stop();
-    QVERIFY(QMetaObject::invokeMethod(&window, "Timer1_Timer"));
+    window.Timer1_Timer();
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].title, QStringLiteral("Caché Zugriffsfehler"));
     const QString report = QStringLiteral("Vorgang: FMStart.Timer1_Timer Warenzugangsprotokoll.\r\n\r\nFehler: 1000");
@@ -536,7 +519,7 @@ void TestMainWindow::serverStoppedBeforeAQuery()
     QVERIFY2(m_server.start(&error), qPrintable(error));
     search();
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(journal().rowCount(), 40);
+    QCOMPARE(journal().rowCount(), 53);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,9 +1,11 @@
 // The server session over a scripted server: connecting with retries and messages, the set-up
 // lines of a fresh connection, the busy guard, dropping the session, the program's end.
 
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "access/Zugriff.h"
+#include "shared/Prompt.h"
+#include "support/ProgramState.h"
 #include "support/ScriptedFactory.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@
 #include <QWidget>
 
 using namespace cacheapi;
+
+Q_DECLARE_METATYPE(cacheapi::FailureCloses)
 
 class TestSession : public QObject {
     Q_OBJECT
@@ -23,7 +27,6 @@ class TestSession : public QObject {
 
 private slots:
     void init();
-    void cleanup();
 
     void unreachableServerGivesUpAfterTwoRounds();
     void keepTryingNeverAsks();
@@ -33,6 +36,9 @@ private slots:
     void connectedSessionIsReused();
     void droppedSessionConnectsAnew();
     void busyGuardCounts();
+    void guardClosesItsLevelOnce();
+    void failedWorkIsReported_data();
+    void failedWorkIsReported();
     void waitKeepsWindowsAlive();
     void closingObjectsIgnoresErrors();
     void endUnloadsWindowsLastFirst();
@@ -40,17 +46,17 @@ private slots:
 
 void TestSession::init()
 {
-    global::reset();
-    resetHooks();
+    testsupport::resetProgram();
     m_server = {};
     m_events.clear();
-    auto &g = global::session();
-    g.ConnString = QStringLiteral("cn_iptcp:127.0.0.1[1973]:VELTAR");
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
-    g.PersonalCode = QStringLiteral("M]L");
-    g.Standort = QStringLiteral("01");
-    g.PName = QStringLiteral("M]L|Müller");
+    global::Connection &c = global::connection();
+    global::Person &p = global::person();
+    c.ConnString = QStringLiteral("cn_iptcp:127.0.0.1[1973]:VELTAR");
+    c.Firma = QStringLiteral("1");
+    c.Filiale = QStringLiteral("0");
+    c.PersonalCode = QStringLiteral("M]L");
+    p.Standort = QStringLiteral("01");
+    p.PName = QStringLiteral("M]L|Müller");
     auto &h = hooks();
     h.makeFactory = m_server.maker();
     h.wait = [this](int hundredths) { record(QStringLiteral("wait %1").arg(hundredths)); };
@@ -62,13 +68,6 @@ void TestSession::init()
         record(QStringLiteral("box %1|%2|%3").arg(int(m.icon)).arg(m.title, m.text));
         return prompt::Answer::Ok;
     });
-}
-
-void TestSession::cleanup()
-{
-    prompt::setResponder({});
-    resetHooks();
-    global::reset();
 }
 
 void TestSession::unreachableServerGivesUpAfterTwoRounds()
@@ -84,7 +83,7 @@ void TestSession::unreachableServerGivesUpAfterTwoRounds()
     QCOMPARE(m_events, (QStringList{"wait 1000", "wait 1000", exclamation, "server list", "wait 1000", "wait 1000",
                                     critical, "hide server list", "login exit"}));
     QCOMPARE(m_server.attempts, 6);
-    QVERIFY(global::session().PName.isEmpty());
+    QVERIFY(global::person().PName.isEmpty());
     QVERIFY(global::session().Factory && !global::session().Factory->isConnected());
     QVERIFY(m_server.lines.isEmpty());
 }
@@ -106,7 +105,7 @@ void TestSession::serverListCanRepairTheConnection()
     m_server.connectOthers = true;
     hooks().showServerList = [this] {
         record(QStringLiteral("server list"));
-        global::session().ConnString = QStringLiteral("cn_iptcp:127.0.0.2[1972]:VELTAR");
+        global::connection().ConnString = QStringLiteral("cn_iptcp:127.0.0.2[1972]:VELTAR");
     };
     Verbinden(false);
     QCOMPARE(m_server.attempts, 4);
@@ -117,7 +116,7 @@ void TestSession::serverListCanRepairTheConnection()
 
 void TestSession::setUpLinesOfAFreshSession()
 {
-    global::session().PersonalCode = QStringLiteral("A\"B");
+    global::connection().PersonalCode = QStringLiteral("A\"B");
     m_server.connectOthers = true;
     Verbinden(false);
     QCOMPARE(m_server.classes, QStringList{"VT.Windows"});
@@ -127,7 +126,7 @@ void TestSession::setUpLinesOfAFreshSession()
 
 void TestSession::setUpRefusesUnsafeCompany()
 {
-    global::session().Firma = QStringLiteral("1 K ^KASSA");
+    global::connection().Firma = QStringLiteral("1 K ^KASSA");
     m_server.connectOthers = true;
     try {
         Verbinden(false);
@@ -177,6 +176,69 @@ void TestSession::busyGuardCounts()
     QVERIFY(!QApplication::overrideCursor());
 }
 
+void TestSession::guardClosesItsLevelOnce()
+{
+    m_server.connectOthers = true;
+    {
+        BusyGuard guard;
+        QCOMPARE(global::session().BusyCount, 1);
+        guard.close();
+        guard.close();
+    }
+    QCOMPARE(global::session().BusyCount, 0);
+    QCOMPARE(m_events, (QStringList{"stop lock", "stop lock"})); // opened once, closed once
+}
+
+void TestSession::failedWorkIsReported_data()
+{
+    QTest::addColumn<bool>("sessionUp");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<FailureCloses>("closes");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("count"); // the busy count afterwards
+
+    const QStringList passed{"stop lock", "stop lock"};
+    QTest::newRow("work done") << true << false << FailureCloses::GuardAndReport << passed << 0;
+    QTest::newRow("work done, report would close") << true << false << FailureCloses::ReportOnly << passed << 0;
+    QTest::newRow("guard and report close")
+        << true << true << FailureCloses::GuardAndReport
+        << QStringList{"stop lock", "stop lock", "failed", "box", "stop lock"} << -1;
+    QTest::newRow("report closes the guard's level")
+        << true << true << FailureCloses::ReportOnly << QStringList{"stop lock", "failed", "box", "stop lock"} << 0;
+    // A session that cannot be set up opens no level: only the report closes one.
+    const QStringList notOpened{"failed", "box", "stop lock"};
+    QTest::newRow("no session") << false << false << FailureCloses::GuardAndReport << notOpened << -1;
+    QTest::newRow("no session, report would close") << false << false << FailureCloses::ReportOnly << notOpened << -1;
+}
+
+void TestSession::failedWorkIsReported()
+{
+    QFETCH(bool, sessionUp);
+    QFETCH(bool, fails);
+    QFETCH(FailureCloses, closes);
+    QFETCH(QStringList, events);
+    QFETCH(int, count);
+    m_server.connectOthers = true;
+    if (!sessionUp)
+        global::connection().Firma = QStringLiteral("1 K ^KASSA");
+    m_server.failures.insert(QStringLiteral("S X=1/0"), {150373210, QStringLiteral("DIVZERO")});
+    Operation operation{QStringLiteral("Probe")};
+    operation.closes = closes;
+    operation.failed = [this] { record(QStringLiteral("failed")); };
+
+    const bool done = imZugriff(operation, [&] {
+        auto windows = global::session().Factory->newObject(QStringLiteral("VT.Windows"));
+        windows->call(QStringLiteral("Xecute"), {fails ? QStringLiteral("S X=1/0") : QStringLiteral("W 1")});
+    });
+
+    QCOMPARE(done, sessionUp && !fails);
+    for (QString &event : m_events)
+        if (event.startsWith(QLatin1String("box ")))
+            event = QStringLiteral("box");
+    QCOMPARE(m_events, events);
+    QCOMPARE(global::session().BusyCount, count);
+}
+
 void TestSession::waitKeepsWindowsAlive()
 {
     hooks().wait = nullptr;
@@ -201,25 +263,34 @@ void TestSession::closingObjectsIgnoresErrors()
     QVERIFY(!none);
 }
 
+// Every loaded window is unloaded, the last loaded first; one that fails to unload does not keep
+// the others loaded or the program from ending.
 void TestSession::endUnloadsWindowsLastFirst()
 {
     struct Window : QWidget {
         QStringList *closes;
-        void closeEvent(QCloseEvent *) override { *closes << windowTitle(); }
+        bool fails = false;
+        void closeEvent(QCloseEvent *) override
+        {
+            *closes << windowTitle();
+            if (fails)
+                throw server::ServerError(5, QStringLiteral("weg"));
+        }
     };
     QStringList closes;
-    Window first, second;
-    first.closes = second.closes = &closes;
+    Window first, failing, last;
+    first.closes = failing.closes = last.closes = &closes;
     first.setWindowTitle(QStringLiteral("erstes"));
-    second.setWindowTitle(QStringLiteral("zweites"));
-    windowLoaded(&first);
-    windowLoaded(&second);
+    failing.setWindowTitle(QStringLiteral("fehlerhaftes"));
+    last.setWindowTitle(QStringLiteral("letztes"));
+    failing.fails = true;
+    for (Window *window : {&first, &failing, &last})
+        windowLoaded(window);
     bool ended = false;
     hooks().endProgram = [&] { ended = true; };
     Ende();
     QVERIFY(ended);
-    QVERIFY(closes.indexOf(QStringLiteral("zweites")) >= 0);
-    QVERIFY(closes.indexOf(QStringLiteral("zweites")) < closes.indexOf(QStringLiteral("erstes")));
+    QCOMPARE(closes, (QStringList{"letztes", "fehlerhaftes", "erstes"}));
 }
 
 QTEST_MAIN(TestSession)

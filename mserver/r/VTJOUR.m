@@ -7,8 +7,8 @@ select(a) ; VT.WazugJour.getliste(Firma, Filiale, date, article, days back, spec
  new f,b,to,art,days,sp,h
  set f=$$need^VTUTL(a(1),"Firma"),b=$$need^VTUTL(a(2),"Filiale")
  set to=$$hdate^VTUTL(a(3))
- if to="" do fail^VTSES(7,"Falsches Datum: "_a(3))
- set art=$$trim^VTUTL(a(4)),days=$select(a(5)?1.N:+a(5),1:0),sp=$$special(a(6))
+ if to="" do fail^VTSES(7,"Falsches Datum: "_$$short^VTUTL(a(3)))
+ set art=$$key^VTUTL($$trim^VTUTL(a(4)),"Artikel"),days=$select(a(5)?1.N:+a(5),1:0),sp=$$special(a(6))
  set h=$$handle
  ; with an article: all its receipts up to the date, found through the article index
  if art'="" do scan($name(^WZA(f,b,art)),"",to,sp,h,f,b) quit h
@@ -17,7 +17,7 @@ select(a) ; VT.WazugJour.getliste(Firma, Filiale, date, article, days back, spec
  ;
 special(x) ; the special search: 0 none, 1 quantity 0 with a value, 2 negative stock, 3 cost price jump
  if x=""!(x="-1") quit 0
- if x'?1N!(x>3) do fail^VTSES(7,"Falsche Sondersuche: "_x)
+ if x'?1N!(x>3) do fail^VTSES(7,"Falsche Sondersuche: "_$$short^VTUTL(x))
  quit +x
  ;
 handle() ; a new selection handle of this session; drops all but the two selections before it
@@ -43,17 +43,18 @@ keep(rec,sp) ; 1 when a receipt passes the special search sp (1-3)
  set diff=$select(dn<d:d-dn,1:dn-d)
  quit (diff>10)!(diff>($select(d<0:-d,1:d)/10))
  ;
-row(dd,rec,f,ds) ; a journal row in wire form: 17 fields joined by "|" ("|" in a text becomes "/")
+row(dd,rec,f,ds) ; a journal row in wire form: 17 fields joined by "|"
  ; date, TYP, ARTNR, description, MENGE, WERT, DEST, DESTNEU, LAGMENGE, LAGWERT, LNR, LSNR,
- ; BENR, BEPOS, PER1, PER2, STAND; ds caches the article descriptions. The record is padded
- ; so that a short one still gives all fields.
+ ; BENR, BEPOS, PER1, PER2, STAND; ds caches the article descriptions. "|" is the 7-bit o
+ ; umlaut; inside a field it is sent as the code-page letter (246), which keeps the fields
+ ; apart. The record is padded so that a short one still gives all fields.
  new art,r
- set rec=$translate(rec,"|","/")_"``````````````",art=$piece(rec,"`",2)
- if art'="",'$data(ds(art)) set ds(art)=$translate($piece($get(^AR(f,art)),"`",1),"|","/")
+ set rec=$translate(rec,"|",$char(246))_"``````````````",art=$piece(rec,"`",2)
+ if art'="",'$data(ds(art)) set ds(art)=$translate($piece($get(^AR(f,art)),"`",1),"|",$char(246))
  set r=dd_"|"_$piece(rec,"`",1)_"|"_art_"|"_$select(art="":"",1:ds(art))
  set r=r_$$zero^VTUTL("|"_$translate($piece(rec,"`",3,8),"`","|"))_"|"_$translate($piece(rec,"`",9,15),"`","|")
  quit $length(r)_":"_r
  ;
 rows(a,rows) ; VT.XW.Liste(handle): the rows of a selection of this session (error 7 for another handle)
- if a(1)'?1.9N!'$data(^VTMP($job,"WZ",+a(1))) do fail^VTSES(7,"Unbekannte Liste: "_a(1))
+ if a(1)'?1.9N!'$data(^VTMP($job,"WZ",+a(1))) do fail^VTSES(7,"Unbekannte Liste: "_$$short^VTUTL(a(1)))
  quit $name(^VTMP($job,"WZ",+a(1)))

@@ -3,7 +3,7 @@
 // every object created and every routine line run, and fails lines on request. Unit tests of the
 // session and the command calls use it instead of a real server.
 
-#include "server/Factory.h"
+#include "access/Factory.h"
 
 #include <QList>
 #include <QMap>
@@ -19,7 +19,7 @@ struct ScriptedServer {
     bool connectOthers = false;
     int attempts = 0;                    // factories that tried to connect
     QStringList connStrings;             // the connection string of each attempt
-    QStringList lines;                   // routine lines run through Xecute, in order
+    QStringList lines;                   // first argument of every method but sys_close (Xecute's lines), in order
     QStringList classes;                 // classes of the objects created
     QMap<QString, QString> answers;      // line -> what it writes (default: empty)
     QMap<QString, QPair<int, QString>> failures; // line -> number and text of the error it raises

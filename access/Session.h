@@ -4,6 +4,7 @@
 // dropping the session and the orderly end of the program.
 
 #include "Factory.h"
+#include "RoutineLine.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ struct SessionHooks {
     std::function<void()> loginExit;            // the login window's exit action
     std::function<void(int hundredths)> wait;   // replaces the real wait of Warten when set
     std::function<void()> endProgram;           // ends the program at once
+    std::function<QString()> commandLine;       // the program's arguments, joined by spaces
 };
 
 SessionHooks &hooks();
@@ -29,6 +31,9 @@ SessionHooks &hooks();
 void resetHooks();
 
 void Verbinden(bool keepTrying);
+// Runs routine lines on the live session through one VT.Windows object and closes it; raises the
+// first failure. A line with a refused value raises before anything is sent.
+void runLines(const QList<RoutineLine> &lines);
 void ZugriffBeginn(bool hourglass, bool keepTrying);
 void ZugriffEnde(bool resetPointer);
 // Waits `hundredths` hundredths of a second while the windows stay alive; returns whole seconds.
@@ -39,8 +44,8 @@ void SitzungTrennen();
 void ArchivTrennen();
 // Every window reports here when it is loaded, so that the end can unload them last to first.
 void windowLoaded(QWidget *window);
-// Unloads every loaded window, last to first, and ends the program; returns only when a test
-// replaced the program end.
+// Unloads every loaded window, last to first (a window that fails to unload is passed over), and
+// ends the program; returns only when a test replaced the program end.
 void Ende();
 
 } // namespace cacheapi

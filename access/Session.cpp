@@ -1,10 +1,10 @@
 #include "Session.h"
 
 #include "Global.h"
-#include "Log.h"
-#include "Prompt.h"
-#include "RoutineLine.h"
+#include "ServerInterface.h"
 #include "TcpFactory.h"
+#include "shared/Log.h"
+#include "shared/Prompt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +27,7 @@ SessionHooks defaultHooks()
     SessionHooks h;
     h.makeFactory = [] { return std::make_unique<server::TcpFactory>(); };
     h.endProgram = [] { std::exit(0); };
+    h.commandLine = [] { return QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')); };
     return h;
 }
 
@@ -39,17 +40,8 @@ void call(const std::function<void()> &hook)
 // Tells the server of a fresh connection who works for which company, branch and location.
 void prepareSession()
 {
-    const global::Session &g = global::session();
-    const QStringList lines{
-        RoutineLine("S FIRMA=").digits(g.Firma).code(",FIL=").digits(g.Filiale).code(",PERSONAL=")
-            .quoted(g.PersonalCode).text(),
-        RoutineLine("S ^STAND($J)=").quoted(g.Standort).text(),
-        QStringLiteral("D ^%XTT"),
-    };
-    auto windows = g.Factory->newObject(QStringLiteral("VT.Windows"));
-    for (const QString &line : lines)
-        windows->call(QStringLiteral("Xecute"), {line});
-    ObjektSchliessen(windows);
+    const global::Connection &c = global::connection();
+    runLines(routine::sessionValues(c.Firma, c.Filiale, c.PersonalCode, global::person().Standort) << routine::XTT());
 }
 
 // One connection attempt with a new factory; true when connected.
@@ -57,7 +49,7 @@ bool attempt()
 {
     global::Session &g = global::session();
     g.Factory = hooks().makeFactory();
-    return g.Factory->connect(g.ConnString) && g.Factory->isConnected();
+    return g.Factory->connect(global::connection().ConnString) && g.Factory->isConnected();
 }
 
 bool connected(const std::unique_ptr<server::Factory> &factory)
@@ -86,7 +78,7 @@ void giveUp()
                                  "späteren Zeitpunk noch ein mal."),
                   prompt::Icon::Critical});
     call(hooks().hideServerList);
-    global::session().PName.clear();
+    global::person().PName.clear();
     disconnectQuietly(global::session().Factory);
     call(hooks().loginExit);
 }
@@ -102,6 +94,17 @@ SessionHooks &hooks()
 void resetHooks()
 {
     hooks() = defaultHooks();
+}
+
+void runLines(const QList<RoutineLine> &lines)
+{
+    QStringList texts;
+    for (const RoutineLine &line : lines)
+        texts << line.text();
+    auto windows = global::session().Factory->newObject(VT::Windows::Class);
+    for (const QString &text : texts)
+        windows->call(VT::Windows::Xecute, {text});
+    ObjektSchliessen(windows);
 }
 
 void Verbinden(bool keepTrying)
@@ -191,7 +194,7 @@ void closeQuietly(std::unique_ptr<Handle> &handle, void (*closeIt)(Handle &))
 
 void ObjektSchliessen(std::unique_ptr<server::ServerObject> &object)
 {
-    closeQuietly<server::ServerObject>(object, [](server::ServerObject &o) { o.call(QStringLiteral("sys_close")); });
+    closeQuietly<server::ServerObject>(object, [](server::ServerObject &o) { o.call(VT::sys_close); });
 }
 
 void ObjektSchliessen(std::unique_ptr<server::ResultSet> &resultSet)
@@ -232,8 +235,12 @@ void Ende()
     logeintrag(QStringLiteral("cacheapi.Ende"), QStringLiteral("Start ENDE"), QString(), 0);
     const QList<QPointer<QWidget>> windows = loadedWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if (*it)
-            (*it)->close();
+        try {
+            if (*it)
+                (*it)->close();
+        } catch (const std::exception &) {
+            // A window that fails to unload must not keep the others loaded.
+        }
     }
     logeintrag(QStringLiteral("cacheapi.Ende"), QStringLiteral("Ende ENDE"), QStringLiteral("es folgt end"), 0);
     hooks().endProgram();
