@@ -7,7 +7,7 @@
 
 #include "BareSession.h"
 #include "Journals.h"
-#include "server/TcpFactory.h"
+#include "access/TcpFactory.h"
 #include "support/ReferenceServer.h"
 
 #include <QCoreApplication>
