@@ -94,9 +94,8 @@ std::vector<std::string> BareSession::call(const std::vector<std::string> &field
 
 qint64 BareSession::fetchAll(const std::string &resultSetId)
 {
-    qint64 rows = 0;
+    send({"RSS", resultSetId});
     for (;;) {
-        send({"RSF", resultSetId});
         receive();
         size_t pos = 0;
         const std::string ok = field(pos), state = field(pos), count = field(pos);
@@ -104,7 +103,6 @@ qint64 BareSession::fetchAll(const std::string &resultSetId)
             throw std::runtime_error("server error: " + m_answer);
         if (state == "E")
             return std::stoll(count);
-        rows += std::stoll(count);
     }
 }
 

@@ -19,7 +19,7 @@ public:
 
     // One request; the answer's fields after "OK".
     std::vector<std::string> call(const std::vector<std::string> &fields);
-    // Fetches the batches of an executed result set until the end; the row count.
+    // Streams the batches of an executed result set until the end; the row count.
     qint64 fetchAll(const std::string &resultSetId);
     quint64 bytesReceived() const { return m_bytes; }
 

@@ -2,69 +2,21 @@
 // clients that vanish, a server that dies in the middle of a journal. Every case ends in a clear
 // error or a closed connection; the listener and the other sessions keep serving; no job stays.
 
+#include "support/RawPeer.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
 #include <QtTest>
 
-#include <QTcpSocket>
-
 #include <csignal>
 
 using server::ServerError;
 using testsupport::errorNumberOf;
+using testsupport::frame;
+using testsupport::RawPeer;
 using testsupport::xecute;
 
 namespace {
-
-// One frame of the wire protocol built from fields.
-QByteArray frame(const QList<QByteArray> &fields)
-{
-    QByteArray payload;
-    for (const auto &f : fields)
-        payload += QByteArray::number(f.size()) + ':' + f;
-    return QByteArray::number(payload.size()).rightJustified(8, '0') + payload;
-}
-
-// A raw connection that speaks bytes, for what the client library never sends.
-struct RawPeer {
-    QTcpSocket socket;
-
-    explicit RawPeer(quint16 port)
-    {
-        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-        socket.waitForConnected(5000);
-    }
-    void send(const QByteArray &bytes)
-    {
-        socket.write(bytes);
-        socket.waitForBytesWritten(5000);
-    }
-    // Everything the server sends until it closes the connection or falls silent for `quietMs`.
-    QByteArray drain(int quietMs = 1500)
-    {
-        QByteArray got;
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(quietMs))
-            got += socket.readAll();
-        return got + socket.readAll();
-    }
-    // Opens the namespace and returns the session's job number.
-    QString connect()
-    {
-        send(frame({"CON", "VELTAR"}));
-        const QByteArray hello = drain(500);
-        return QString::fromLatin1(hello.mid(hello.lastIndexOf(':') + 1));
-    }
-    bool closedByServer(int ms = 5000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-            socket.waitForReadyRead(100);
-            socket.readAll();
-        }
-        return socket.state() != QAbstractSocket::ConnectedState;
-    }
-};
 
 bool processAlive(const QString &pid)
 {
@@ -111,6 +63,7 @@ private slots:
     void lineThatHaltsEndsOnlyItsSession();
     void clientVanishingMidAnswer();
     void clientVanishingMidFrame();
+    void clientVanishingMidStream();
     void noJobLeftBehind();
     void serverDyingMidJournalIsAnError();
 };
@@ -271,6 +224,27 @@ void TstMserverRobust::clientVanishingMidFrame()
     peer.socket.disconnectFromHost();
     QVERIFY(jobEnds(job));
     QCOMPARE(xecute(*m_witness, QStringLiteral("W $D(^KASSA(0))")), QStringLiteral("1"));
+    witnessStillServes();
+}
+
+void TstMserverRobust::clientVanishingMidStream()
+{
+    QString error;
+    QVERIFY2(m_server.generate(60000, QStringLiteral("9"), QStringLiteral("2"), 30, &error), qPrintable(error));
+    RawPeer peer(m_server.port());
+    const QString job = peer.connect();
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+    for (const auto &request : {frame({"NEW", "VT.WazugJour"}), frame({"CAL", "1", "getliste", "9", "2", today, "", "40", "0"}),
+                                frame({"RSO", "VT.XW", "Liste"}), frame({"RSX", "1", "1"})}) {
+        peer.send(request);
+        QCOMPARE(peer.answer().value_or(QList<QByteArray>{}).value(0), QByteArray("OK"));
+    }
+    // Six megabytes of rows on their way, and the client goes away after the first batch.
+    peer.send(frame({"RSS", "1"}));
+    const auto first = peer.answer();
+    QVERIFY(first && first->value(1) == "M");
+    peer.socket.abort();
+    QVERIFY(jobEnds(job));
     witnessStillServes();
 }
 
