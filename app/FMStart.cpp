@@ -3,15 +3,16 @@
 #include "JournalModel.h"
 #include "JournalPrint.h"
 #include "JournalRow.h"
-#include "login/SingleWindow.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/ServerInterface.h"
+#include "access/Session.h"
 #include "login/UserLogin.h"
 #include "placement/Placement.h"
 #include "placement/Twips.h"
 #include "search/VeltarSu.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "shared/Prompt.h"
+#include "shared/SingleWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -180,9 +181,8 @@ void FMStart::Form_Load()
             break;
     }
     bool failed = false;
-    cacheapi::dbcall(QStringLiteral("d ^%XTT"), failed);
-    cacheapi::dbcall(cacheapi::RoutineLine("s FIRMA=").digits(g.Firma), failed);
-    cacheapi::dbcall(cacheapi::RoutineLine("s FIL=").digits(g.Filiale), failed);
+    for (const cacheapi::RoutineLine &line : cacheapi::routine::mainWindowStart(g.Firma, g.Filiale))
+        cacheapi::dbcall(line, failed);
     litage->addItems(kDaysBack);
     co_suchtyp->addItems(kSpecialSearches);
     co_suchtyp->setCurrentIndex(0);

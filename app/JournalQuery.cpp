@@ -1,9 +1,9 @@
 #include "JournalQuery.h"
 
 #include "JournalModel.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Session.h"
+#include "access/Global.h"
+#include "access/ServerInterface.h"
+#include "access/Zugriff.h"
 
 namespace journal {
 
@@ -15,8 +15,8 @@ const QString kOperation = QStringLiteral("FMStart.Timer1_Timer Warenzugangsprot
 // is only released: the server forgets it with the session.
 QString prepare(server::Factory &factory, const Filter &filter)
 {
-    const auto journal = factory.newObject(QStringLiteral("VT.WazugJour"));
-    return journal->call(QStringLiteral("getliste"), filter.arguments());
+    const auto journal = factory.newObject(VT::WazugJour::Class);
+    return journal->call(VT::WazugJour::getliste, filter.arguments());
 }
 
 } // namespace
@@ -31,7 +31,7 @@ void fetch(server::Factory &factory, const Filter &filter, JournalModel &list,
            const std::function<void()> &listEmptied)
 {
     const QString handle = prepare(factory, filter);
-    auto rows = factory.resultSet(QStringLiteral("VT.XW"), QStringLiteral("Liste"));
+    auto rows = factory.resultSet(VT::XW::Class, VT::XW::Liste);
     rows->execute({handle});
     list.clear();
     listEmptied();
@@ -43,21 +43,10 @@ void fetch(server::Factory &factory, const Filter &filter, JournalModel &list,
 
 bool query(const Filter &filter, JournalModel &list, const std::function<void()> &listEmptied)
 {
-    bool begun = false;
-    bool loaded = false;
-    try {
-        cacheapi::Verbinden(false);
-        cacheapi::ZugriffBeginn(false, false);
-        begun = true;
-        fetch(*global::session().Factory, filter, list, listEmptied);
-        loaded = true;
-    } catch (const server::ServerError &error) {
-        list.clear();
-        cacheapi::CacheFehlermeldung(error, kOperation);
-    }
-    if (begun)
-        cacheapi::ZugriffEnde(false);
-    return loaded;
+    cacheapi::Operation journal{kOperation};
+    journal.connectFirst = true;
+    journal.failed = [&list] { list.clear(); };
+    return cacheapi::imZugriff(journal, [&] { fetch(*global::session().Factory, filter, list, listEmptied); });
 }
 
 } // namespace journal

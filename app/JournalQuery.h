@@ -3,7 +3,7 @@
 // (VT.WazugJour getliste), the rows come back through the class query Liste of VT.XW and go
 // into the journal list as received.
 
-#include "server/Factory.h"
+#include "access/Factory.h"
 
 #include <QDate>
 #include <QString>

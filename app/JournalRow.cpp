@@ -1,6 +1,6 @@
 #include "JournalRow.h"
 
-#include "server/Text.h"
+#include "shared/Text.h"
 
 #include <QLocale>
 

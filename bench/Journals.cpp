@@ -1,6 +1,6 @@
 #include "Journals.h"
 
-#include "server/Factory.h"
+#include "access/Factory.h"
 
 #include <QElapsedTimer>
 

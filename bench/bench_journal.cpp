@@ -6,12 +6,12 @@
 
 #include "BareSession.h"
 #include "Journals.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "access/TcpFactory.h"
 #include "app/FMStart.h"
 #include "app/JournalModel.h"
 #include "login/UserLogin.h"
-#include "server/Global.h"
-#include "server/Session.h"
-#include "server/TcpFactory.h"
 #include "support/ReferenceServer.h"
 
 #include <QApplication>

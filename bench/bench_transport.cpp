@@ -5,7 +5,8 @@
 
 #include "BareSession.h"
 #include "Journals.h"
-#include "server/TcpFactory.h"
+#include "access/ServerInterface.h"
+#include "access/TcpFactory.h"
 #include "support/ReferenceServer.h"
 
 #include <QCoreApplication>
@@ -52,9 +53,9 @@ Timing throughTransport(const QString &connString, const QString &fil)
     server::TcpFactory factory;
     if (!factory.connect(connString))
         throw std::runtime_error("connect: " + factory.connectError().toStdString());
-    const auto journal = factory.newObject(QStringLiteral("VT.WazugJour"));
-    const QString handle = journal->call(QStringLiteral("getliste"), journalArguments(fil));
-    const auto rows = factory.resultSet(QStringLiteral("VT.XW"), QStringLiteral("Liste"));
+    const auto journal = factory.newObject(VT::WazugJour::Class);
+    const QString handle = journal->call(VT::WazugJour::getliste, journalArguments(fil));
+    const auto rows = factory.resultSet(VT::XW::Class, VT::XW::Liste);
     const quint64 bytesBefore = factory.bytesReceived();
     QElapsedTimer clock;
     clock.start();
@@ -68,7 +69,7 @@ Timing throughTransport(const QString &connString, const QString &fil)
     if (characters == 0 && timing.rows > 0)
         throw std::runtime_error("journal rows without text");
     rows->close();
-    journal->call(QStringLiteral("sys_close"));
+    journal->call(VT::sys_close);
     return timing;
 }
 

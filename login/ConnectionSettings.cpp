@@ -2,11 +2,13 @@
 
 #include "FMPass.h"
 #include "FMServer.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/ServerInterface.h"
+#include "access/Session.h"
+#include "access/Zugriff.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
 #include <QLineEdit>
 
@@ -64,6 +66,24 @@ void startsatzUebernehmen()
     FMPass::instance().BUSER->setText(g().PersonalCode);
 }
 
+// Column 1 of the first row of UserViaPasswort; "" when there is none. The result set is closed
+// in any case.
+QString personalCode(const QString &passwort)
+{
+    QString code;
+    std::unique_ptr<server::ResultSet> query;
+    try {
+        query = g().Factory->resultSet(VT::ParPersEdv::Class, VT::ParPersEdv::UserViaPasswort);
+        query->execute({passwort, g().Firma, QString()});
+        if (query->next())
+            code = umwandeln(query->columnValue(1), QStringLiteral("VELTAR"), false);
+    } catch (const server::ServerError &) {
+        // A failed lookup is silent: the login window then asks the user.
+    }
+    ObjektSchliessen(query);
+    return code;
+}
+
 bool userMustAct()
 {
     return g().Passwort.isEmpty() || g().LoginError || g().LoginRejected || g().PersonalCode.isEmpty()
@@ -102,7 +122,7 @@ void VerbindungsdatenLesen(bool connectionOnly)
     if (g().ServerObjekt.isEmpty())
         FMPass::instance().KeinDefaultEintrag = true;
     bool failed = false;
-    g().WJ = dbcall(RoutineLine("S P0=$P(^FA(0),\"`\",2) W P0"), failed);
+    g().WJ = dbcall(routine::WJ(), failed);
     if (connectionOnly)
         return;
     g().PersonalCode = storedLogin(QStringLiteral("Name"));
@@ -134,23 +154,11 @@ void VerbindungsdatenUebernehmen()
 QString PersonalCodeViaPasswort(const QString &passwort)
 {
     try {
-        ZugriffBeginn(false, false);
+        BusyGuard guard;
+        return personalCode(passwort);
     } catch (const server::ServerError &) {
         return {}; // a session that cannot be set up answers no code, like a failed lookup
     }
-    QString code;
-    std::unique_ptr<server::ResultSet> query;
-    try {
-        query = g().Factory->resultSet(QStringLiteral("VT.ParPersEdv"), QStringLiteral("UserViaPasswort"));
-        query->execute({passwort, g().Firma, QString()});
-        if (query->next())
-            code = umwandeln(query->columnValue(1), QStringLiteral("VELTAR"), false);
-    } catch (const server::ServerError &) {
-        // A failed lookup is silent: the login window then asks the user.
-    }
-    ObjektSchliessen(query);
-    ZugriffEnde(false);
-    return code;
 }
 
 } // namespace cacheapi

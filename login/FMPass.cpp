@@ -4,11 +4,13 @@
 #include "DialogSupport.h"
 #include "FMServer.h"
 #include "UserLogin.h"
+#include "access/Global.h"
+#include "access/ServerInterface.h"
+#include "access/Session.h"
+#include "access/Zugriff.h"
 #include "placement/Placement.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,10 +129,11 @@ bool FMPass::standorteLaden()
 {
     global::Session &g = global::session();
     QString liste;
-    m_standorteGeladen = imZugriff(QStringLiteral("FMPass.Form_Load Standortermittlung"), [&] {
-        auto menue = g.Factory->newObject(QStringLiteral("GUIVELTAR.Menue"));
-        liste = menue->call(QStringLiteral("getStandorte"), {g.Firma});
-        const QString standort = menue->call(QStringLiteral("getDeviceStandort"), {geraetename()});
+    m_standorteGeladen = imZugriff({QStringLiteral("FMPass.Form_Load Standortermittlung")}, [&] {
+        using namespace GUIVELTAR::Menue;
+        auto menue = g.Factory->newObject(Class);
+        liste = menue->call(getStandorte, {g.Firma});
+        const QString standort = menue->call(getDeviceStandort, {geraetename()});
         ObjektSchliessen(menue);
         g.Standort = standort;
         g.StandortAlt = standort;
@@ -198,7 +201,7 @@ void FMPass::co_standort_Click(int index)
     g.Standort = co_standort->itemData(index).toString();
     g.StandortText = co_standort->itemText(index);
     // Reconnects a session that was lost meanwhile.
-    imZugriff(QStringLiteral("FMPass.co_standort_Click"), [] {});
+    imZugriff({QStringLiteral("FMPass.co_standort_Click")}, [] {});
 }
 
 void FMPass::BUSpeich_Click()

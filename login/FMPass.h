@@ -2,7 +2,7 @@
 // The login window "VELTAR Benutzeranmeldung": the password, the personnel code (kept for older
 // programs), the work-place location, and the way to the server list.
 
-#include "SingleWindow.h"
+#include "shared/SingleWindow.h"
 
 #include <QDialog>
 

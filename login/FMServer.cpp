@@ -3,11 +3,13 @@
 #include "ConnectionSettings.h"
 #include "DialogSupport.h"
 #include "FMPass.h"
+#include "access/Global.h"
+#include "access/ServerInterface.h"
+#include "access/Session.h"
+#include "access/Zugriff.h"
 #include "placement/Placement.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -26,7 +28,6 @@ using namespace cacheapi;
 
 namespace {
 
-const QString kClass = QStringLiteral("VT.KassaSW");
 const QString kEditName = QStringLiteral("FMServer.BUEdit_Click");
 const QString kTitle = QStringLiteral("Anmeldung an Caché");
 const QString kRowSeparator = QStringLiteral(";");
@@ -148,14 +149,14 @@ void FMServer::Form_Load()
     logHandler(name, QStringLiteral("Start"));
     m_currentId = kNoEntry;
     m_model->removeRows(0, m_model->rowCount());
-    const bool loaded = imZugriff(name, [this] { listeLaden(); });
-    logHandler(name, loaded ? QStringLiteral("Ende") : QStringLiteral("Ende mit Fehler"));
+    if (imZugriff({name, name}, [this] { listeLaden(); }))
+        logHandler(name, QStringLiteral("Ende"));
 }
 
 // The server's entries in the order it gives them; each row keeps "number;name" as its text.
 void FMServer::listeLaden()
 {
-    auto query = global::session().Factory->resultSet(kClass, QStringLiteral("ConnStrg"));
+    auto query = global::session().Factory->resultSet(VT::KassaSW::Class, VT::KassaSW::ConnStrg);
     query->execute({QStringLiteral("0"), QString()});
     while (query->next()) {
         const QString number = query->columnValue(1);
@@ -181,21 +182,22 @@ void FMServer::ctList_Click()
     const QString name = QStringLiteral("FMServer.ctList_Click");
     logHandler(name, QStringLiteral("Start"));
     const QString rowText = selectedRowText();
-    const bool loaded = rowText.isEmpty()
-        || imZugriff(QStringLiteral("FMServer.ctList_Click Lade Verbindungsdaten"), [&] { eintragLaden(rowText); });
-    logHandler(name, loaded ? QStringLiteral("Ende") : QStringLiteral("Ende mit Fehler"));
+    const Operation load{QStringLiteral("FMServer.ctList_Click Lade Verbindungsdaten"), name};
+    if (rowText.isEmpty() || imZugriff(load, [&] { eintragLaden(rowText); }))
+        logHandler(name, QStringLiteral("Ende"));
 }
 
 // Shows the connection values of the entry; its number must fit the range of CurrentId.
 void FMServer::eintragLaden(const QString &rowText)
 {
-    auto entry = global::session().Factory->openObject(kClass, piece(rowText, kRowSeparator, 1));
-    BFIRMA->setText(entry->property(QStringLiteral("Firma")));
-    BFIL->setText(entry->property(QStringLiteral("FIL")));
-    BSERVERIP->setText(entry->property(QStringLiteral("ip")));
-    BPORT->setText(entry->property(QStringLiteral("PORT")));
-    BNAMESPACE->setText(entry->property(QStringLiteral("NAMESPACE")));
-    const QString id = entry->property(QStringLiteral("sys_ID"));
+    using namespace VT::KassaSW;
+    auto entry = global::session().Factory->openObject(Class, piece(rowText, kRowSeparator, 1));
+    BFIRMA->setText(entry->property(Firma));
+    BFIL->setText(entry->property(FIL));
+    BSERVERIP->setText(entry->property(ip));
+    BPORT->setText(entry->property(PORT));
+    BNAMESPACE->setText(entry->property(NAMESPACE));
+    const QString id = entry->property(sys_ID);
     bool isNumber = false;
     const int number = id.toInt(&isNumber);
     if (!isNumber || number < 0 || number > kNoEntry)
@@ -272,15 +274,16 @@ bool FMServer::eintragSpeichern()
     ZugriffEnde(false);
     SitzungTrennen();
     VerbindungsdatenLesen(true);
-    const bool saved = imZugriff(kEditName + QStringLiteral(" Sichern Verbindungsdaten"), [this] {
-        auto entry = global::session().Factory->openObject(kClass, QString::number(m_currentId));
-        entry->setProperty(QStringLiteral("Firma"), BFIRMA->text());
-        entry->setProperty(QStringLiteral("FIL"), BFIL->text());
-        entry->setProperty(QStringLiteral("ip"), BSERVERIP->text());
-        entry->setProperty(QStringLiteral("PORT"), BPORT->text());
-        entry->setProperty(QStringLiteral("NAMESPACE"), BNAMESPACE->text());
-        entry->setProperty(QStringLiteral("Type"), QStringLiteral("0"));
-        entry->call(QStringLiteral("sys_save"));
+    const bool saved = imZugriff({kEditName + QStringLiteral(" Sichern Verbindungsdaten")}, [this] {
+        using namespace VT::KassaSW;
+        auto entry = global::session().Factory->openObject(Class, QString::number(m_currentId));
+        entry->setProperty(Firma, BFIRMA->text());
+        entry->setProperty(FIL, BFIL->text());
+        entry->setProperty(ip, BSERVERIP->text());
+        entry->setProperty(PORT, BPORT->text());
+        entry->setProperty(NAMESPACE, BNAMESPACE->text());
+        entry->setProperty(Type, QStringLiteral("0"));
+        entry->call(VT::sys_save);
         ObjektSchliessen(entry);
     });
     if (!saved)

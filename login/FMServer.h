@@ -3,7 +3,7 @@
 // the companies, the values of the picked entry, correcting and saving them on the server, and
 // making them the user's standard. It also holds the idle timers of the server session.
 
-#include "SingleWindow.h"
+#include "shared/SingleWindow.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "LoginStore.h"
 
-#include "server/Cp1252.h"
-#include "server/Settings.h"
-#include "server/Text.h"
+#include "access/Cp1252.h"
+#include "shared/Settings.h"
+#include "shared/Text.h"
 
 #include <QLocale>
 

@@ -3,11 +3,12 @@
 #include "ConnectionSettings.h"
 #include "FMPass.h"
 #include "FMServer.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "access/Global.h"
+#include "access/ServerInterface.h"
+#include "access/Session.h"
+#include "access/Zugriff.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -18,14 +19,13 @@ namespace {
 
 using server::ServerObject;
 
-const QString kStepSettings = QStringLiteral("Verbindungsdaten holen");
-const QString kStepConnect = QStringLiteral("Verbindung aufbauen");
-const QString kStepPerson = QStringLiteral("Anmeldung mit nicht existierendem Personalcode");
-const QString kStepPersonValues = QStringLiteral("Personaldaten lesen");
-const QString kStepDepartment = QStringLiteral("Abteilungsermittlung");
-const QString kStepBase = QStringLiteral("PersBasis Nummern");
-const QString kStepSession = QStringLiteral("Firma Filiale Personal Setzen");
-const QString kKeySeparator = QStringLiteral("||");
+// The steps of an attempt, as the error report names the one under way.
+const QString kStepConnect = QStringLiteral("cacheapi.user_anmeld Verbindung aufbauen");
+const QString kStepPerson = QStringLiteral("cacheapi.user_anmeld Anmeldung mit nicht existierendem Personalcode");
+const QString kStepPersonValues = QStringLiteral("cacheapi.user_anmeld Personaldaten lesen");
+const QString kStepDepartment = QStringLiteral("cacheapi.user_anmeld Abteilungsermittlung");
+const QString kStepBase = QStringLiteral("cacheapi.user_anmeld PersBasis Nummern");
+const QString kStepSession = QStringLiteral("cacheapi.user_anmeld Firma Filiale Personal Setzen");
 
 global::Session &g()
 {
@@ -34,7 +34,7 @@ global::Session &g()
 
 std::unique_ptr<ServerObject> oeffnen(const QString &className, const QString &number)
 {
-    return g().Factory->openObject(className, g().Firma + kKeySeparator + number);
+    return g().Factory->openObject(className, VT::companyKey(g().Firma, number));
 }
 
 // A refused login: the user is told why, and the next attempt shows the login window again.
@@ -47,8 +47,8 @@ void abweisen(const QString &title, const QString &text)
 // The password must match exactly and the person must be active.
 bool passwortGueltig(ServerObject &person)
 {
-    if (person.property(QStringLiteral("Passwort")) == g().Passwort
-        && person.property(QStringLiteral("AKTIV")) == QLatin1String("J"))
+    if (person.property(VT::ParPersEdv::Passwort) == g().Passwort
+        && person.property(VT::ParPersEdv::AKTIV) == QLatin1String("J"))
         return true;
     abweisen(QStringLiteral("Anmeldung an Caché."), QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."));
     markieren(*FMPass::instance().BPASSWORT, false);
@@ -58,7 +58,7 @@ bool passwortGueltig(ServerObject &person)
 // A person bound to this work place's location may not log in at another one.
 bool standortErlaubt(ServerObject &person)
 {
-    if (person.property(QStringLiteral("FAJN")) != QLatin1String("N") || g().Standort == g().StandortAlt)
+    if (person.property(VT::ParPersEdv::FAJN) != QLatin1String("N") || g().Standort == g().StandortAlt)
         return true;
     abweisen(QStringLiteral("Anmeldung an VELTAR."), QStringLiteral("Sie dürfen die Filiale nicht verändern."));
     return false;
@@ -66,61 +66,55 @@ bool standortErlaubt(ServerObject &person)
 
 void personUebernehmen(ServerObject &person)
 {
-    const QString name = person.call(QStringLiteral("PNAMELogicalToODBC"), {person.property(QStringLiteral("PNAME"))});
+    const QString name = person.call(VT::ParPersEdv::PNAMELogicalToODBC, {person.property(VT::ParPersEdv::PNAME)});
     g().PName = g().PersonalCode + QLatin1Char('|') + name;
     g().PNameText = name;
-    g().PNr = person.property(QStringLiteral("PNR"));
-    g().DW = person.property(QStringLiteral("DW"));
-    g().BerGrp = person.property(QStringLiteral("BERGRP"));
+    g().PNr = person.property(VT::ParPersEdv::PNR);
+    g().DW = person.property(VT::ParPersEdv::DW);
+    g().BerGrp = person.property(VT::ParPersEdv::BERGRP);
 }
 
 void abteilungUebernehmen(const QString &abtNr)
 {
-    auto abteilung = oeffnen(QStringLiteral("VT.ParPersAbt"), abtNr);
-    g().AbtBez = abteilung->call(QStringLiteral("ABTBEZlogicaltoodbc"), {abteilung->property(QStringLiteral("abtbez"))});
-    g().PersAbtNr = abteilung->property(QStringLiteral("ABTNR"));
-    g().HAbtNr = abteilung->property(QStringLiteral("HAbtNr"));
+    using namespace VT::ParPersAbt;
+    auto abteilung = oeffnen(Class, abtNr);
+    g().AbtBez = abteilung->call(ABTBEZlogicaltoodbc, {abteilung->property(abtbez)});
+    g().PersAbtNr = abteilung->property(ABTNR);
+    g().HAbtNr = abteilung->property(HAbtNr);
     ObjektSchliessen(abteilung);
 }
 
 void basisUebernehmen(const QString &pnr)
 {
-    auto basis = oeffnen(QStringLiteral("VT.PersBasis"), pnr);
-    g().Fax = basis->property(QStringLiteral("Fax"));
-    g().EMail = basis->call(QStringLiteral("EMailLogicalToODBC"), {basis->property(QStringLiteral("EMail"))});
+    using namespace VT::PersBasis;
+    auto basis = oeffnen(Class, pnr);
+    g().Fax = basis->property(Fax);
+    g().EMail = basis->call(EMailLogicalToODBC, {basis->property(EMail)});
     ObjektSchliessen(basis);
 }
 
 // Tells the server session who works for which company, branch and location.
 void sitzungSetzen()
 {
-    const QStringList lines{
-        RoutineLine("S FIRMA=").digits(g().Firma).code(",FIL=").digits(g().Filiale).code(",PERSONAL=")
-            .quoted(g().PersonalCode).text(),
-        RoutineLine("S ^STAND($J)=").quoted(g().Standort).text(),
-    };
-    auto windows = g().Factory->newObject(QStringLiteral("VT.Windows"));
-    for (const QString &line : lines)
-        windows->call(QStringLiteral("Xecute"), {line});
-    ObjektSchliessen(windows);
+    runLines(routine::sessionValues(g().Firma, g().Filiale, g().PersonalCode, g().Standort));
 }
 
 // The checks and records of one attempt inside the busy guard; `step` names the step under way.
 bool anmelden(QString &step)
 {
     step = kStepPerson;
-    auto person = oeffnen(QStringLiteral("VT.ParPersEdv"), umwandeln(g().PersonalCode, QStringLiteral("GUIVELTAR"), true));
+    auto person = oeffnen(VT::ParPersEdv::Class, umwandeln(g().PersonalCode, QStringLiteral("GUIVELTAR"), true));
     step = kStepPersonValues;
     if (!passwortGueltig(*person) || !standortErlaubt(*person)) {
         ObjektSchliessen(person);
         return false;
     }
     personUebernehmen(*person);
-    const QString abtNr = person->property(QStringLiteral("ABTNR"));
+    const QString abtNr = person->property(VT::ParPersEdv::ABTNR);
     step = kStepDepartment;
     abteilungUebernehmen(abtNr);
     step = kStepBase;
-    basisUebernehmen(person->property(QStringLiteral("PNR")));
+    basisUebernehmen(person->property(VT::ParPersEdv::PNR));
     ObjektSchliessen(person);
     step = kStepSession;
     sitzungSetzen();
@@ -135,13 +129,6 @@ void verbergen()
         Window::instance().hide();
 }
 
-// The closing steps after a success or a refusal.
-void abschliessen()
-{
-    ZugriffEnde(false);
-    verbergen<FMServer>();
-    verbergen<FMPass>();
-}
 
 QString commandLine()
 {
@@ -155,28 +142,21 @@ bool user_anmeld()
     g().PName.clear();
     if (g().ServerRecord.isEmpty())
         g().ServerRecord = commandLine();
-    QString step = kStepSettings;
-    bool begun = false;
-    try {
-        VerbindungsdatenHolen();
-        if (!FMPass::instance().standorteBereit()) {
-            // Already reported; the next attempt shows the login window and asks again.
-            g().LoginRejected = g().LoginError = true;
-            return false;
-        }
-        step = kStepConnect;
-        ZugriffBeginn(false, false);
-        begun = true;
-        const bool loggedIn = anmelden(step);
-        abschliessen();
-        return loggedIn;
-    } catch (const server::ServerError &e) {
-        if (begun)
-            ZugriffEnde(false);
+    VerbindungsdatenHolen();
+    if (!FMPass::instance().standorteBereit()) {
+        // Already reported; the next attempt shows the login window and asks again.
         g().LoginRejected = g().LoginError = true;
-        CacheFehlermeldung(e, QStringLiteral("cacheapi.user_anmeld ") + step);
         return false;
     }
+    Operation attempt{kStepConnect};
+    attempt.failed = [] { g().LoginRejected = g().LoginError = true; };
+    bool loggedIn = false;
+    if (!imZugriff(attempt, [&] { loggedIn = anmelden(attempt.text); }))
+        return false;
+    // The closing steps after a success or a refusal; after a failure the windows stay as they are.
+    verbergen<FMServer>();
+    verbergen<FMPass>();
+    return loggedIn;
 }
 
 void installSessionHooks()

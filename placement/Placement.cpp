@@ -1,8 +1,8 @@
 #include "Placement.h"
 
 #include "Twips.h"
-#include "server/Settings.h"
-#include "server/Text.h"
+#include "shared/Settings.h"
+#include "shared/Text.h"
 
 #include <QGuiApplication>
 #include <QEvent>

@@ -4,9 +4,10 @@
 #include "FMArtsu.h"
 #include "VeltarSu.h"
 #include "VirtualList.h"
-#include "server/DbCall.h"
-#include "server/Log.h"
-#include "server/Text.h"
+#include "access/DbCall.h"
+#include "access/ServerInterface.h"
+#include "shared/Log.h"
+#include "shared/Text.h"
 
 namespace VeltarSu {
 
@@ -17,12 +18,8 @@ const QChar kRowSeparator(0xFF);
 cacheapi::RoutineLine portionLine(const FMArtsu &dialog)
 {
     if (module().ArtsuAnzahl != 0)
-        return QStringLiteral("D GETARN^VTCLSU");
-    cacheapi::RoutineLine line("D GETARF^VTCLSU(");
-    const QStringList values = dialog.searchValues();
-    for (int i = 0; i < values.size(); ++i)
-        line.code(i ? QStringLiteral(",") : QString()).quoted(values[i]);
-    return line.code(QStringLiteral(")"));
+        return cacheapi::routine::GETARN();
+    return cacheapi::routine::GETARF(dialog.searchValues());
 }
 
 // Stores the hits of one answer after those fetched so far; true when the search is complete.

@@ -3,11 +3,12 @@
 #include "SearchField.h"
 #include "VeltarSu.h"
 #include "VirtualList.h"
+#include "access/DbCall.h"
+#include "access/ServerInterface.h"
+#include "access/Session.h"
 #include "placement/Placement.h"
-#include "server/DbCall.h"
-#include "server/Log.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "shared/Log.h"
+#include "shared/Text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -171,8 +172,8 @@ void FMArtsu::Form_Load()
 {
     log(QStringLiteral("Form_Load"), QStringLiteral("Start"));
     Module1::FensterPosLaden(*this, kWindow);
-    fillFromServer(*SHGRP, QStringLiteral("d HGRP^VTCLSU"));
-    fillFromServer(*SABTNR, QStringLiteral("d ABTNR^VTCLSU"));
+    fillFromServer(*SHGRP, cacheapi::routine::HGRP());
+    fillFromServer(*SABTNR, cacheapi::routine::ABTNR());
     SAKTIV->addItems({QString(), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("Z")});
     SAKTIV->setCurrentIndex(1);
     SGEL->addItems({QString(), QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("A"), QStringLiteral("B"),
@@ -210,7 +211,7 @@ void FMArtsu::SHGRP_Click()
         log(handler, QStringLiteral("Ende Abbruch HGRP leer"));
         return;
     }
-    fillFromServer(*SUGRP, cacheapi::RoutineLine("d UGRP^VTCLSU(").digits(group).code(")"));
+    fillFromServer(*SUGRP, cacheapi::routine::UGRP(group));
     log(handler, QStringLiteral("Ende"));
 }
 
@@ -229,10 +230,7 @@ void FMArtsu::SLNR_KeyUp(int keyCode, int)
     log(handler, QStringLiteral("Start"), QString::number(keyCode));
     if (!SLNR->text().isEmpty() && keyCode == searchfield::Enter) {
         bool error = false;
-        LBEZ->setText(cacheapi::dbcall(cacheapi::RoutineLine("S P0=$$ASCIANSI^%UML($P($G(^B(FIRMA,\"L\",")
-                                           .digits(SLNR->text())
-                                           .code(",1)),%,2)) W:$F($ZV,\"MSM\") P0"),
-                                       error));
+        LBEZ->setText(cacheapi::dbcall(cacheapi::routine::supplierName(SLNR->text()), error));
     }
     if (keyCode == searchfield::Home) {
         SLNR->setText(VeltarSu::vt_lnr_su());

@@ -1,5 +1,7 @@
 #include "FMKnrsu.h"
 
+#include "access/ServerInterface.h"
+
 namespace {
 
 const PartnerKind &customerSearch()
@@ -19,8 +21,8 @@ const PartnerKind &customerSearch()
             {QStringLiteral("Label2"), PartnerControl::Label, QStringLiteral("K Gruppe:"), {3840, 120, 735, 255}},
             {QStringLiteral("Label3"), PartnerControl::Label, QStringLiteral("PLZ:"), {2880, 120, 375, 255}},
         },
-        QStringLiteral("VT.ParKundenGruppen"),
-        QStringLiteral("Gruppen"),
+        VT::ParKundenGruppen::Class,
+        VT::ParKundenGruppen::Gruppen,
         {QString(), QStringLiteral("J")},
         true,
         false,

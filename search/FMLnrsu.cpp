@@ -1,5 +1,7 @@
 #include "FMLnrsu.h"
 
+#include "access/ServerInterface.h"
+
 namespace {
 
 const PartnerKind &supplierSearch()
@@ -17,8 +19,8 @@ const PartnerKind &supplierSearch()
             {QStringLiteral("SSKTOK"), PartnerControl::Filter, QString(), {4680, 120, 1695, 315}},
             {QStringLiteral("Label2"), PartnerControl::Label, QStringLiteral("SAKonto:"), {3840, 120, 1335, 255}},
         },
-        QStringLiteral("VT.KontoSammelKontoKreis"),
-        QStringLiteral("SaKontoBez"),
+        VT::KontoSammelKontoKreis::Class,
+        VT::KontoSammelKontoKreis::SaKontoBez,
         {QStringLiteral("L"), QString(), QString()},
         false,
         true,

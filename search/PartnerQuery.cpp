@@ -5,11 +5,12 @@
 #include "FMLnrsu.h"
 #include "VeltarSu.h"
 #include "VirtualList.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Log.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "access/Global.h"
+#include "access/ServerInterface.h"
+#include "access/Session.h"
+#include "access/Zugriff.h"
+#include "shared/Log.h"
+#include "shared/Text.h"
 
 namespace VeltarSu {
 
@@ -32,25 +33,23 @@ int readRows(server::ResultSet &result, QVector<SuchZeile> &rows)
     return n;
 }
 
+// The error report closes the guard's level when the query fails.
 void runQuery(PartnerSearch &dialog, const QStringList &arguments, QVector<SuchZeile> &rows,
               const QString &procedure, const QString &failure)
 {
     cacheapi::logeintrag(procedure, QStringLiteral("Start"), QString(), 0);
-    std::unique_ptr<server::ResultSet> result;
-    try {
-        cacheapi::ZugriffBeginn(false, false);
-        result = global::session().Factory->resultSet(QStringLiteral("VT.Windows"), QStringLiteral("KkrSuche"));
+    int n = 0;
+    const bool found = cacheapi::imZugriff({failure, procedure, 0, cacheapi::FailureCloses::ReportOnly}, [&] {
+        auto result = global::session().Factory->resultSet(VT::Windows::Class, VT::Windows::KkrSuche);
         result->execute(arguments);
-        const int n = readRows(*result, rows);
+        n = readRows(*result, rows);
         cacheapi::ObjektSchliessen(result);
-        cacheapi::ZugriffEnde(false);
-        dialog.list().setRowCount(n);
-        dialog.list().redraw();
-        cacheapi::logeintrag(procedure, QStringLiteral("Ende"), QString(), 0);
-    } catch (const server::ServerError &e) {
-        cacheapi::CacheFehlermeldung(e, failure);
-        cacheapi::logeintrag(procedure, QStringLiteral("Ende mit Fehler"), QString(), 0);
-    }
+    });
+    if (!found)
+        return;
+    dialog.list().setRowCount(n);
+    dialog.list().redraw();
+    cacheapi::logeintrag(procedure, QStringLiteral("Ende"), QString(), 0);
 }
 
 } // namespace

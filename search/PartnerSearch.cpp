@@ -2,14 +2,14 @@
 
 #include "SearchField.h"
 #include "VirtualList.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "access/Zugriff.h"
 #include "placement/Placement.h"
 #include "placement/Twips.h"
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Log.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Text.h"
+#include "shared/Log.h"
+#include "shared/Prompt.h"
+#include "shared/Text.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -142,17 +142,18 @@ void PartnerSearch::setColumns()
 }
 
 // The filter list: the empty item, then "code | description" for every row of the filter query.
+// The error report closes the guard's level when the query fails.
 void PartnerSearch::fillFilter()
 {
     const QString loadHandler = QStringLiteral("Form_Load");
     if (m_kind.emptyFilterItemFirst)
         m_filter->addItem(QString());
-    std::unique_ptr<server::ResultSet> rows;
-    try {
-        cacheapi::ZugriffBeginn(false, false);
+    const QString logName = m_kind.filterFailureLogged ? m_kind.window + QLatin1Char('.') + loadHandler : QString();
+    const cacheapi::Operation load{m_kind.filterFailure, logName, kLogLevel, cacheapi::FailureCloses::ReportOnly};
+    const bool filled = cacheapi::imZugriff(load, [this] {
         if (!m_kind.emptyFilterItemFirst)
             m_filter->clear();
-        rows = global::session().Factory->resultSet(m_kind.filterClass, m_kind.filterQuery);
+        auto rows = global::session().Factory->resultSet(m_kind.filterClass, m_kind.filterQuery);
         if (!m_kind.emptyFilterItemFirst)
             m_filter->addItem(QString());
         rows->execute(QStringList{global::session().Firma} + m_kind.filterArguments);
@@ -161,13 +162,9 @@ void PartnerSearch::fillFilter()
             m_filter->addItem(rows->columnValue(1) + QStringLiteral(" | ") + description);
         }
         cacheapi::ObjektSchliessen(rows);
-        cacheapi::ZugriffEnde(false);
+    });
+    if (filled)
         log(loadHandler, QStringLiteral("Ende"));
-    } catch (const server::ServerError &e) {
-        cacheapi::CacheFehlermeldung(e, m_kind.filterFailure);
-        if (m_kind.filterFailureLogged)
-            log(loadHandler, QStringLiteral("Ende mit Fehler"));
-    }
 }
 
 // The dialog paints itself whenever its window is exposed (shown or uncovered); repainting one of

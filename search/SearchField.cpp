@@ -1,6 +1,6 @@
 #include "SearchField.h"
 
-#include "server/Text.h"
+#include "shared/Text.h"
 
 #include <QFocusEvent>
 #include <QHash>

@@ -3,8 +3,8 @@
 #include "FMArtsu.h"
 #include "FMKnrsu.h"
 #include "FMLnrsu.h"
-#include "server/Log.h"
-#include "server/Prompt.h"
+#include "shared/Log.h"
+#include "shared/Prompt.h"
 
 namespace VeltarSu {
 

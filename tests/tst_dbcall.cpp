@@ -2,10 +2,10 @@
 // failures with their report and log entry, field cutting, sessions set up anew after a drop,
 // and values that try to smuggle M code into a line.
 
-#include "server/DbCall.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "access/DbCall.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "shared/Prompt.h"
 #include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"
@@ -18,6 +18,10 @@
 #include <QTest>
 
 using namespace cacheapi;
+
+// Code never comes from a text by accident: only RoutineLine("...") written in the program is code.
+static_assert(!std::is_convertible_v<QString, RoutineLine>);
+static_assert(!std::is_convertible_v<const char *, RoutineLine>);
 
 class TestDbCall : public QObject {
     Q_OBJECT
@@ -79,7 +83,7 @@ void TestDbCall::cleanupTestCase()
 void TestDbCall::answerAndUntouchedErrorFlag()
 {
     bool error = true;
-    QCOMPARE(dbcall(QStringLiteral("W 6*7,\"|\",FIRMA"), error), QStringLiteral("42|1"));
+    QCOMPARE(dbcall(RoutineLine("W 6*7,\"|\",FIRMA"), error), QStringLiteral("42|1"));
     QVERIFY(error); // a successful call never clears the flag
     QCOMPARE(global::session().BusyCount, 0);
     QVERIFY(m_boxes.isEmpty());
@@ -87,9 +91,9 @@ void TestDbCall::answerAndUntouchedErrorFlag()
 
 void TestDbCall::failingLineIsReportedAndLogged()
 {
-    call(QStringLiteral("W 1")); // connected, so the count below is the call's own
+    call(RoutineLine("W 1")); // connected, so the count below is the call's own
     bool error = false;
-    QCOMPARE(dbcall(QStringLiteral("S X=1/0"), error), QStringLiteral(" "));
+    QCOMPARE(dbcall(RoutineLine("S X=1/0"), error), QStringLiteral(" "));
     QVERIFY(error);
     QCOMPARE(global::session().BusyCount, -1);
     QCOMPARE(m_boxes.size(), 1);
@@ -112,13 +116,13 @@ void TestDbCall::failingLineIsReportedAndLogged()
                          + description + QStringLiteral(";0"));
     QCOMPARE(log[1], QStringLiteral("dbCall;Command_:S X=1/0;") + description + QStringLiteral(";0"));
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(call(QStringLiteral("W \"weiter\"")), QStringLiteral("weiter"));
+    QCOMPARE(call(RoutineLine("W \"weiter\"")), QStringLiteral("weiter"));
 }
 
 void TestDbCall::silentFailureOnlyLogs()
 {
     bool error = false;
-    QCOMPARE(dbcall(QStringLiteral("D ^GIBTSNICHT"), error, true), QStringLiteral(" "));
+    QCOMPARE(dbcall(RoutineLine("D ^GIBTSNICHT"), error, true), QStringLiteral(" "));
     QVERIFY(error);
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(logLines().size(), 1);
@@ -160,11 +164,11 @@ void TestDbCall::fieldListGrowsByTen()
 {
     QStringList array(25, QStringLiteral("alt"));
     bool error = false;
-    QCOMPARE(dbcalld(QStringLiteral("F I=1:1:11 W I,$C(255)"), QChar(0xFF), array, error), std::optional<int>(11));
+    QCOMPARE(dbcalld(RoutineLine("F I=1:1:11 W I,$C(255)"), QChar(0xFF), array, error), std::optional<int>(11));
     QCOMPARE(array.size(), 21); // upper bound 20: cut down to 10 first, then one step of ten
     QCOMPARE(array[11], QStringLiteral("11"));
     QCOMPARE(array[12], QString()); // grown by this call
-    QCOMPARE(dbcalld(QStringLiteral("W \"x,y\""), QLatin1Char(','), array, error), std::optional<int>(2));
+    QCOMPARE(dbcalld(RoutineLine("W \"x,y\""), QLatin1Char(','), array, error), std::optional<int>(2));
     QCOMPARE(array.size(), 11);
     QCOMPARE(array.mid(1, 3), (QStringList{"x", "y", "3"})); // entries beyond the last field stay
 }
@@ -173,7 +177,7 @@ void TestDbCall::failingFieldCall()
 {
     QStringList array{QStringLiteral("a"), QStringLiteral("b")};
     bool error = false;
-    QCOMPARE(dbcalld(QStringLiteral("d UGRP^VTCLSU(1/0)"), QLatin1Char(';'), array, error), std::nullopt);
+    QCOMPARE(dbcalld(RoutineLine("d UGRP^VTCLSU(1/0)"), QLatin1Char(';'), array, error), std::nullopt);
     QVERIFY(error);
     QCOMPARE(array, QStringList{" "});
     QCOMPARE(m_boxes.size(), 1);
@@ -184,17 +188,17 @@ void TestDbCall::failingFieldCall()
 
 void TestDbCall::sessionIsReusedWhileConnected()
 {
-    const QString job = call(QStringLiteral("W $J"));
-    call(QStringLiteral("S FIRMA=2"));
-    QCOMPARE(call(QStringLiteral("W $J,\"/\",FIRMA")), job + QStringLiteral("/2")); // no new set-up lines
+    const QString job = call(RoutineLine("W $J"));
+    call(RoutineLine("S FIRMA=2"));
+    QCOMPARE(call(RoutineLine("W $J,\"/\",FIRMA")), job + QStringLiteral("/2")); // no new set-up lines
 }
 
 void TestDbCall::droppedSessionIsSetUpAgain()
 {
-    const QString job = call(QStringLiteral("W $J"));
-    call(QStringLiteral("S FIRMA=2,PERSONAL=\"XX\""));
+    const QString job = call(RoutineLine("W $J"));
+    call(RoutineLine("S FIRMA=2,PERSONAL=\"XX\""));
     SitzungTrennen();
-    const QString again = call(QStringLiteral("W $J,\"/\",FIRMA,\"/\",FIL,\"/\",PERSONAL,\"/\",%,\"/\",^STAND($J)"));
+    const QString again = call(RoutineLine("W $J,\"/\",FIRMA,\"/\",FIL,\"/\",PERSONAL,\"/\",%,\"/\",^STAND($J)"));
     QVERIFY(!again.startsWith(job + QLatin1Char('/')));
     QCOMPARE(again.section(QLatin1Char('/'), 1), QStringLiteral("1/0/ADM/`/02"));
 }
@@ -202,25 +206,25 @@ void TestDbCall::droppedSessionIsSetUpAgain()
 void TestDbCall::quotedValueCannotRunCode()
 {
     const QString attack = QStringLiteral("X\" K ^KASSA S Y=\"");
-    QCOMPARE(call(QStringLiteral("W $D(^KASSA(0))")), QStringLiteral("1"));
+    QCOMPARE(call(RoutineLine("W $D(^KASSA(0))")), QStringLiteral("1"));
     global::session().PersonalCode = attack;
     SitzungTrennen(); // the next call sets the session up with the hostile personnel code
-    QCOMPARE(call(QStringLiteral("W PERSONAL")), attack);
+    QCOMPARE(call(RoutineLine("W PERSONAL")), attack);
     QCOMPARE(call(RoutineLine("W ").quoted(attack)), attack);
-    QCOMPARE(call(QStringLiteral("W $D(^KASSA(0)),$D(Y)")), QStringLiteral("10"));
+    QCOMPARE(call(RoutineLine("W $D(^KASSA(0)),$D(Y)")), QStringLiteral("10"));
     QVERIFY(m_boxes.isEmpty());
 }
 
 void TestDbCall::unquotedValueMustBeDigits()
 {
-    call(QStringLiteral("K ^VTPROBE"));
+    call(RoutineLine("K ^VTPROBE"));
     bool error = false;
     const RoutineLine line = RoutineLine("d UGRP^VTCLSU(").digits(QStringLiteral("1) S ^VTPROBE=1 W (1")).code(")");
     QCOMPARE(dbcall(line, error), QStringLiteral(" "));
     QVERIFY(error);
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY2(m_boxes[0].text.contains(QStringLiteral("Fehler: 10005")), qPrintable(m_boxes[0].text));
-    QCOMPARE(call(QStringLiteral("W $D(^VTPROBE)")), QStringLiteral("0")); // nothing was sent
+    QCOMPARE(call(RoutineLine("W $D(^VTPROBE)")), QStringLiteral("0")); // nothing was sent
     error = false;
     QVERIFY(!dbcall(RoutineLine("d UGRP^VTCLSU(").digits(QStringLiteral("1")).code(")"), error).isNull());
     QVERIFY(!error);

@@ -2,11 +2,11 @@
 // German locale: the rows of the day of loading as the list shows them, the special searches, the
 // article filter, an empty journal, and failures that leave an empty list and a closed guard.
 
+#include "access/Global.h"
+#include "access/Session.h"
 #include "app/JournalModel.h"
 #include "app/JournalQuery.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "shared/Prompt.h"
 #include "support/AnsweredBoxes.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"

@@ -1,7 +1,7 @@
 // The program log: calls never fail and leave no trace unless the log file is switched on; then
 // one line per entry goes to the temp folder.
 
-#include "server/Log.h"
+#include "shared/Log.h"
 
 #include <QCoreApplication>
 #include <QFile>

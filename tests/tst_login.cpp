@@ -3,16 +3,16 @@
 // login window with its locations, fields and exits; the first run without stored settings;
 // a new login while the main window is open.
 
+#include "access/Global.h"
+#include "access/Session.h"
+#include "access/TcpFactory.h"
 #include "app/FMStart.h"
 #include "login/ConnectionSettings.h"
 #include "login/FMPass.h"
 #include "login/FMServer.h"
 #include "login/UserLogin.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Settings.h"
-#include "server/TcpFactory.h"
+#include "shared/Prompt.h"
+#include "shared/Settings.h"
 #include "support/ProgramLog.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"

@@ -3,16 +3,16 @@
 // through "Suchen" with a German locale: filter values sent, buttons and pointers during the
 // query, the focus afterwards, the server gone, the print preview and the article search.
 
+#include "access/Global.h"
+#include "access/Session.h"
+#include "access/TcpFactory.h"
 #include "app/FMStart.h"
 #include "login/FMPass.h"
 #include "login/UserLogin.h"
 #include "placement/Twips.h"
 #include "search/VeltarSu.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Settings.h"
-#include "server/TcpFactory.h"
+#include "shared/Prompt.h"
+#include "shared/Settings.h"
 #include "support/AnsweredBoxes.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"

@@ -1,7 +1,7 @@
 // Every call the client makes, against the real reference server with its demo data: the answers
 // have the documented shape and the queries select what they name.
 
-#include "server/Text.h"
+#include "shared/Text.h"
 #include "support/RawPeer.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"

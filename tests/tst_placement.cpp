@@ -2,7 +2,7 @@
 
 #include "placement/Placement.h"
 #include "placement/Twips.h"
-#include "server/Settings.h"
+#include "shared/Settings.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -4,15 +4,15 @@
 // with its name line and the supplier search behind Home and the button, failed fetches, the
 // choice by double-click, and long searches scrolled to their end.
 
+#include "access/Global.h"
+#include "access/Session.h"
+#include "access/TcpFactory.h"
 #include "search/FMArtsu.h"
 #include "search/FMLnrsu.h"
 #include "search/VeltarSu.h"
 #include "search/VirtualList.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Settings.h"
-#include "server/TcpFactory.h"
+#include "shared/Prompt.h"
+#include "shared/Settings.h"
 #include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
 #include "support/RecordingFactory.h"

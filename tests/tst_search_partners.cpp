@@ -4,16 +4,16 @@
 // text, the normalised search text, the dialogs' geometry and tab order, and failures that leave
 // the dialog usable.
 
+#include "access/Global.h"
+#include "access/Session.h"
+#include "placement/Twips.h"
 #include "search/FMKnrsu.h"
 #include "search/FMLnrsu.h"
 #include "search/VeltarSu.h"
 #include "search/VirtualList.h"
-#include "placement/Twips.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Settings.h"
-#include "server/Text.h"
+#include "shared/Prompt.h"
+#include "shared/Settings.h"
+#include "shared/Text.h"
 #include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"

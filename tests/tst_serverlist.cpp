@@ -2,13 +2,13 @@
 // context menu and the standard record, locking and editing the fields, saving an entry on the
 // standard server, the idle timers and the program log entries.
 
+#include "access/Global.h"
+#include "access/Session.h"
 #include "login/FMPass.h"
 #include "login/FMServer.h"
 #include "login/UserLogin.h"
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
-#include "server/Settings.h"
+#include "shared/Prompt.h"
+#include "shared/Settings.h"
 #include "support/ProgramLog.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"

@@ -1,9 +1,10 @@
 // The server session over a scripted server: connecting with retries and messages, the set-up
 // lines of a fresh connection, the busy guard, dropping the session, the program's end.
 
-#include "server/Global.h"
-#include "server/Prompt.h"
-#include "server/Session.h"
+#include "access/Global.h"
+#include "access/Session.h"
+#include "access/Zugriff.h"
+#include "shared/Prompt.h"
 #include "support/ScriptedFactory.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 using namespace cacheapi;
+
+Q_DECLARE_METATYPE(cacheapi::FailureCloses)
 
 class TestSession : public QObject {
     Q_OBJECT
@@ -33,6 +36,9 @@ private slots:
     void connectedSessionIsReused();
     void droppedSessionConnectsAnew();
     void busyGuardCounts();
+    void guardClosesItsLevelOnce();
+    void failedWorkIsReported_data();
+    void failedWorkIsReported();
     void waitKeepsWindowsAlive();
     void closingObjectsIgnoresErrors();
     void endUnloadsWindowsLastFirst();
@@ -175,6 +181,69 @@ void TestSession::busyGuardCounts()
     ZugriffEnde(true);
     QCOMPARE(global::session().BusyCount, -1);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSession::guardClosesItsLevelOnce()
+{
+    m_server.connectOthers = true;
+    {
+        BusyGuard guard;
+        QCOMPARE(global::session().BusyCount, 1);
+        guard.close();
+        guard.close();
+    }
+    QCOMPARE(global::session().BusyCount, 0);
+    QCOMPARE(m_events, (QStringList{"stop lock", "stop lock"})); // opened once, closed once
+}
+
+void TestSession::failedWorkIsReported_data()
+{
+    QTest::addColumn<bool>("sessionUp");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<FailureCloses>("closes");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("count"); // the busy count afterwards
+
+    const QStringList passed{"stop lock", "stop lock"};
+    QTest::newRow("work done") << true << false << FailureCloses::GuardAndReport << passed << 0;
+    QTest::newRow("work done, report would close") << true << false << FailureCloses::ReportOnly << passed << 0;
+    QTest::newRow("guard and report close")
+        << true << true << FailureCloses::GuardAndReport
+        << QStringList{"stop lock", "stop lock", "failed", "box", "stop lock"} << -1;
+    QTest::newRow("report closes the guard's level")
+        << true << true << FailureCloses::ReportOnly << QStringList{"stop lock", "failed", "box", "stop lock"} << 0;
+    // A session that cannot be set up opens no level: only the report closes one.
+    const QStringList notOpened{"failed", "box", "stop lock"};
+    QTest::newRow("no session") << false << false << FailureCloses::GuardAndReport << notOpened << -1;
+    QTest::newRow("no session, report would close") << false << false << FailureCloses::ReportOnly << notOpened << -1;
+}
+
+void TestSession::failedWorkIsReported()
+{
+    QFETCH(bool, sessionUp);
+    QFETCH(bool, fails);
+    QFETCH(FailureCloses, closes);
+    QFETCH(QStringList, events);
+    QFETCH(int, count);
+    m_server.connectOthers = true;
+    if (!sessionUp)
+        global::session().Firma = QStringLiteral("1 K ^KASSA");
+    m_server.failures.insert(QStringLiteral("S X=1/0"), {150373210, QStringLiteral("DIVZERO")});
+    Operation operation{QStringLiteral("Probe")};
+    operation.closes = closes;
+    operation.failed = [this] { record(QStringLiteral("failed")); };
+
+    const bool done = imZugriff(operation, [&] {
+        auto windows = global::session().Factory->newObject(QStringLiteral("VT.Windows"));
+        windows->call(QStringLiteral("Xecute"), {fails ? QStringLiteral("S X=1/0") : QStringLiteral("W 1")});
+    });
+
+    QCOMPARE(done, sessionUp && !fails);
+    for (QString &event : m_events)
+        if (event.startsWith(QLatin1String("box ")))
+            event = QStringLiteral("box");
+    QCOMPARE(m_events, events);
+    QCOMPARE(global::session().BusyCount, count);
 }
 
 void TestSession::waitKeepsWindowsAlive()

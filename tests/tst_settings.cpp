@@ -2,7 +2,7 @@
 // file, the start-up record's acceptance checks and what counts as a number in them.
 
 #include "login/LoginStore.h"
-#include "server/Settings.h"
+#include "shared/Settings.h"
 
 #include <QFile>
 #include <QTest>

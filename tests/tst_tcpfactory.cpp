@@ -1,8 +1,8 @@
 // The TCP factory against a scripted stand-in for the database server: the bytes it writes for
 // each operation, and how it treats error answers, broken result sets, dead and silent peers.
 
-#include "server/TcpFactory.h"
-#include "server/Wire.h"
+#include "access/TcpFactory.h"
+#include "access/Wire.h"
 #include "support/LoopbackPort.h"
 #include "support/ScriptedPeer.h"
 #include "support/ServerCalls.h"

@@ -1,7 +1,7 @@
 // The text utilities: cutting server answers into pieces, replacing, letter conversion by mode,
 // selecting a field's text.
 
-#include "server/Text.h"
+#include "shared/Text.h"
 
 #include <QLineEdit>
 #include <QTest>

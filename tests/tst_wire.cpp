@@ -1,9 +1,9 @@
 // The transport's building blocks: the code page 1252 codec, the connection string and the
 // frames and fields of the wire protocol.
 
-#include "server/ConnString.h"
-#include "server/Cp1252.h"
-#include "server/Wire.h"
+#include "access/ConnString.h"
+#include "access/Cp1252.h"
+#include "access/Wire.h"
 
 #include <QTest>
 

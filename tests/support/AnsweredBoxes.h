@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes in tests: every box the program shows is answered with OK and kept for the test.
 
-#include "server/Prompt.h"
+#include "shared/Prompt.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "RawPeer.h"
 
-#include "server/Wire.h"
+#include "access/Wire.h"
 
 #include <QDeadlineTimer>
 

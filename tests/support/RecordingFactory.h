@@ -2,7 +2,7 @@
 // The real transport to the reference server with what the program asks of it recorded on the
 // way, and routine lines that can be made to fail without reaching the server.
 
-#include "server/TcpFactory.h"
+#include "access/TcpFactory.h"
 
 #include <QStringList>
 

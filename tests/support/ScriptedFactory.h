@@ -3,7 +3,7 @@
 // every object created and every routine line run, and fails lines on request. Unit tests of the
 // session and the command calls use it instead of a real server.
 
-#include "server/Factory.h"
+#include "access/Factory.h"
 
 #include <QList>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "ServerCalls.h"
 
-#include "server/Global.h"
-#include "server/Session.h"
+#include "access/Global.h"
+#include "access/Session.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // Small helpers for tests that talk to the reference server: a connected session, a routine
 // line through VT.Windows Xecute, a whole class query as rows, the server's day number.
 
-#include "server/TcpFactory.h"
+#include "access/TcpFactory.h"
 
 #include <QDate>
 #include <QList>

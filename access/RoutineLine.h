@@ -1,7 +1,9 @@
 #pragma once
-// A routine line put together from fixed code and values. Values are made safe on the way in:
-// a value inside double quotes has its double quotes doubled (M string rules); a value placed
-// without quotes must be digits, or the whole line is refused and nothing of it is ever sent.
+// A routine line put together from fixed code and values. Code is only ever written in the
+// program (a string literal); values are made safe on the way in: a value inside double quotes
+// has its double quotes doubled (M string rules); a value placed without quotes must be digits,
+// or the whole line is refused and nothing of it is ever sent. ServerInterface.h builds the
+// lines the program sends.
 
 #include <QString>
 
@@ -11,10 +13,10 @@ namespace cacheapi {
 
 class RoutineLine {
 public:
-    RoutineLine(const QString &code = {}); // fixed code, taken as it is
-    RoutineLine(const char *code);
+    // Fixed code, taken as it is.
+    explicit RoutineLine(const char *code);
 
-    RoutineLine &code(const QString &text);
+    RoutineLine &code(const char *text);
     // The value as an M string literal.
     RoutineLine &quoted(const QString &value);
     // The value as an unquoted number: a company, branch, supplier or group code of digits only.

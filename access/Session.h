@@ -4,6 +4,7 @@
 // dropping the session and the orderly end of the program.
 
 #include "Factory.h"
+#include "RoutineLine.h"
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,9 @@ SessionHooks &hooks();
 void resetHooks();
 
 void Verbinden(bool keepTrying);
+// Runs routine lines on the live session through one VT.Windows object and closes it; raises the
+// first failure. A line with a refused value raises before anything is sent.
+void runLines(const QList<RoutineLine> &lines);
 void ZugriffBeginn(bool hourglass, bool keepTrying);
 void ZugriffEnde(bool resetPointer);
 // Waits `hundredths` hundredths of a second while the windows stay alive; returns whole seconds.

@@ -18,19 +18,14 @@ bool allDigits(const QString &value)
 
 } // namespace
 
-RoutineLine::RoutineLine(const QString &code)
-    : m_text(code)
-{
-}
-
 RoutineLine::RoutineLine(const char *code)
     : m_text(QString::fromUtf8(code))
 {
 }
 
-RoutineLine &RoutineLine::code(const QString &text)
+RoutineLine &RoutineLine::code(const char *text)
 {
-    m_text += text;
+    m_text += QString::fromUtf8(text);
     return *this;
 }
 

@@ -1,10 +1,10 @@
 #include "Session.h"
 
 #include "Global.h"
-#include "Log.h"
-#include "Prompt.h"
-#include "RoutineLine.h"
+#include "ServerInterface.h"
 #include "TcpFactory.h"
+#include "shared/Log.h"
+#include "shared/Prompt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,16 +40,7 @@ void call(const std::function<void()> &hook)
 void prepareSession()
 {
     const global::Session &g = global::session();
-    const QStringList lines{
-        RoutineLine("S FIRMA=").digits(g.Firma).code(",FIL=").digits(g.Filiale).code(",PERSONAL=")
-            .quoted(g.PersonalCode).text(),
-        RoutineLine("S ^STAND($J)=").quoted(g.Standort).text(),
-        QStringLiteral("D ^%XTT"),
-    };
-    auto windows = g.Factory->newObject(QStringLiteral("VT.Windows"));
-    for (const QString &line : lines)
-        windows->call(QStringLiteral("Xecute"), {line});
-    ObjektSchliessen(windows);
+    runLines(routine::sessionValues(g.Firma, g.Filiale, g.PersonalCode, g.Standort) << routine::XTT());
 }
 
 // One connection attempt with a new factory; true when connected.
@@ -102,6 +93,17 @@ SessionHooks &hooks()
 void resetHooks()
 {
     hooks() = defaultHooks();
+}
+
+void runLines(const QList<RoutineLine> &lines)
+{
+    QStringList texts;
+    for (const RoutineLine &line : lines)
+        texts << line.text();
+    auto windows = global::session().Factory->newObject(VT::Windows::Class);
+    for (const QString &text : texts)
+        windows->call(VT::Windows::Xecute, {text});
+    ObjektSchliessen(windows);
 }
 
 void Verbinden(bool keepTrying)
@@ -191,7 +193,7 @@ void closeQuietly(std::unique_ptr<Handle> &handle, void (*closeIt)(Handle &))
 
 void ObjektSchliessen(std::unique_ptr<server::ServerObject> &object)
 {
-    closeQuietly<server::ServerObject>(object, [](server::ServerObject &o) { o.call(QStringLiteral("sys_close")); });
+    closeQuietly<server::ServerObject>(object, [](server::ServerObject &o) { o.call(VT::sys_close); });
 }
 
 void ObjektSchliessen(std::unique_ptr<server::ResultSet> &resultSet)

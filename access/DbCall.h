@@ -1,6 +1,6 @@
 #pragma once
-// Routine lines run on the server through VT.Windows Xecute, and the common error report that
-// every server operation shows when it fails.
+// Routine lines run on the server through VT.Windows Xecute, each inside the busy guard; a failed
+// line is shown with the common error report (Zugriff.h).
 
 #include "Factory.h"
 #include "RoutineLine.h"
@@ -20,8 +20,5 @@ QString dbcall(const RoutineLine &line, bool &error, bool silent = false);
 // of an earlier call. Returns the number of fields. On failure: sets `error`, shows the error
 // report, logs, leaves the single text " " in `fields` and returns nothing.
 std::optional<int> dbcalld(const RoutineLine &line, QChar delimiter, QStringList &fields, bool &error);
-
-// Shows the failure of a server operation, logs it and ends one level of the busy guard.
-void CacheFehlermeldung(const server::ServerError &error, const QString &operation);
 
 } // namespace cacheapi
