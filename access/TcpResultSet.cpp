@@ -53,11 +53,23 @@ bool TcpResultSet::next()
     return false;
 }
 
-QString TcpResultSet::columnValue(int column) const
+std::optional<QByteArrayView> TcpResultSet::field(int column) const
 {
     if (m_row < 0 || m_row >= m_batchRows || column < 1 || column > m_columns)
-        return {};
-    return m_batch.text(kFirstValue + m_row * m_columns + column - 1);
+        return std::nullopt;
+    return m_batch.field(kFirstValue + m_row * m_columns + column - 1);
+}
+
+QString TcpResultSet::columnValue(int column) const
+{
+    const auto value = field(column);
+    return value ? cp1252::decode(*value) : QString();
+}
+
+void TcpResultSet::readColumn(int column, QString &text) const
+{
+    const auto value = field(column);
+    cp1252::decodeInto(value.value_or(QByteArrayView()), text);
 }
 
 void TcpResultSet::close()

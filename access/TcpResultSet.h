@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace server {
 
@@ -25,9 +26,12 @@ public:
     void execute(const QStringList &args = {}) override;
     bool next() override;
     QString columnValue(int column) const override;
+    void readColumn(int column, QString &text) const override;
     void close() override;
 
 private:
+    // The field of a column of the current row; nothing when there is none.
+    std::optional<QByteArrayView> field(int column) const;
     wire::Message nextBatch();
     void keepRest();
     void abandonStream();

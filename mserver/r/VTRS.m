@@ -35,18 +35,18 @@ fetch(a) ; RSF id: the next batch; state M with its row count, or E with the tot
  set id=a(1)
  do ready(id)
  set v=$$next(id,.ds)
- quit $$batch(id,v)
+ quit $$batch(id)_v
  ;
 stream(a) ; RSS id: every remaining batch as an answer of its own; the answer is the last batch (E)
  new id,ds,v
  set id=a(1)
  do ready(id)
- for  set v=$$next(id,.ds) quit:%vt("rs",id,"end")  do send^VTSES($$f^VTSES("OK")_$$batch(id,v))
- quit $$batch(id,v)
+ for  set v=$$next(id,.ds) quit:%vt("rs",id,"end")  do send^VTSES($$f^VTSES("OK")_$$batch(id)_v)
+ quit $$batch(id)_v
  ;
-batch(id,v) ; the fields of a batch with values v: M and its row count, or E and the total
- if '%vt("rs",id,"end") quit $$f^VTSES("M")_$$f^VTSES(%vt("rs",id,"n"))_v
- quit $$f^VTSES("E")_$$f^VTSES(%vt("rs",id,"pos"))_v
+batch(id) ; the fields in front of a batch's values: M and its row count, or E and the total
+ if '%vt("rs",id,"end") quit $$f^VTSES("M")_$$f^VTSES(%vt("rs",id,"n"))
+ quit $$f^VTSES("E")_$$f^VTSES(%vt("rs",id,"pos"))
  ;
 ready(id) ; checks that the result set exists and was executed (errors 5, 7)
  do rs(id)
