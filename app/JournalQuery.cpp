@@ -7,13 +7,18 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace journal {
 
 namespace {
 
 const QString kOperation = QStringLiteral("FMStart.Timer1_Timer Warenzugangsprotokoll");
-// How often the rows received so far are shown while a journal arrives.
-constexpr qint64 kShowEveryMs = 50;
+// How often the rows received so far are shown while a journal arrives: every tenth of a second,
+// or less often when showing them takes longer (a list of many rows), so that showing takes at
+// most a tenth of the time.
+constexpr qint64 kShowEveryMs = 100;
+constexpr qint64 kShowShare = 10;
 // Rows between two looks at the clock.
 constexpr qint64 kRowsBetweenLooks = 256;
 
@@ -43,14 +48,17 @@ void fetch(server::Factory &factory, const Filter &filter, JournalModel &list,
     listEmptied();
     QElapsedTimer sinceShown;
     sinceShown.start();
+    qint64 pause = kShowEveryMs;
     QString row;
     for (qint64 n = 1; rows->next(); ++n) {
         rows->readColumn(1, row);
         list.append(row);
-        if (n % kRowsBetweenLooks == 0 && sinceShown.hasExpired(kShowEveryMs)) {
+        if (n % kRowsBetweenLooks == 0 && sinceShown.hasExpired(pause)) {
+            sinceShown.restart();
             list.publish();
             if (rowsShown)
                 rowsShown();
+            pause = std::max(kShowEveryMs, kShowShare * sinceShown.elapsed());
             sinceShown.restart();
         }
     }
