@@ -2,6 +2,18 @@
 
 namespace global {
 
+Connection &connection()
+{
+    static Connection values;
+    return values;
+}
+
+Person &person()
+{
+    static Person values;
+    return values;
+}
+
 Session &session()
 {
     static Session values;
@@ -10,6 +22,8 @@ Session &session()
 
 void reset()
 {
+    connection() = Connection{};
+    person() = Person{};
     session() = Session{};
 }
 

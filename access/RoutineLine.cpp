@@ -4,9 +4,7 @@
 
 namespace cacheapi {
 
-namespace {
-
-bool allDigits(const QString &value)
+bool onlyDigits(const QString &value)
 {
     if (value.isEmpty())
         return false;
@@ -15,8 +13,6 @@ bool allDigits(const QString &value)
             return false;
     return true;
 }
-
-} // namespace
 
 RoutineLine::RoutineLine(const char *code)
     : m_text(QString::fromUtf8(code))
@@ -39,7 +35,7 @@ RoutineLine &RoutineLine::quoted(const QString &value)
 
 RoutineLine &RoutineLine::digits(const QString &value)
 {
-    if (!allDigits(value) && !m_refusal)
+    if (!onlyDigits(value) && !m_refusal)
         m_refusal = QStringLiteral("Der Wert \"%1\" ist keine Nummer; die Anfrage wurde nicht gesendet").arg(value);
     m_text += value;
     return *this;

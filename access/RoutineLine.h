@@ -11,6 +11,9 @@
 
 namespace cacheapi {
 
+// What an unquoted value may be: one or more of the digits 0 to 9.
+bool onlyDigits(const QString &value);
+
 class RoutineLine {
 public:
     // Fixed code, taken as it is.

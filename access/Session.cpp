@@ -27,6 +27,7 @@ SessionHooks defaultHooks()
     SessionHooks h;
     h.makeFactory = [] { return std::make_unique<server::TcpFactory>(); };
     h.endProgram = [] { std::exit(0); };
+    h.commandLine = [] { return QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')); };
     return h;
 }
 
@@ -39,8 +40,8 @@ void call(const std::function<void()> &hook)
 // Tells the server of a fresh connection who works for which company, branch and location.
 void prepareSession()
 {
-    const global::Session &g = global::session();
-    runLines(routine::sessionValues(g.Firma, g.Filiale, g.PersonalCode, g.Standort) << routine::XTT());
+    const global::Connection &c = global::connection();
+    runLines(routine::sessionValues(c.Firma, c.Filiale, c.PersonalCode, global::person().Standort) << routine::XTT());
 }
 
 // One connection attempt with a new factory; true when connected.
@@ -48,7 +49,7 @@ bool attempt()
 {
     global::Session &g = global::session();
     g.Factory = hooks().makeFactory();
-    return g.Factory->connect(g.ConnString) && g.Factory->isConnected();
+    return g.Factory->connect(global::connection().ConnString) && g.Factory->isConnected();
 }
 
 bool connected(const std::unique_ptr<server::Factory> &factory)
@@ -77,7 +78,7 @@ void giveUp()
                                  "späteren Zeitpunk noch ein mal."),
                   prompt::Icon::Critical});
     call(hooks().hideServerList);
-    global::session().PName.clear();
+    global::person().PName.clear();
     disconnectQuietly(global::session().Factory);
     call(hooks().loginExit);
 }

@@ -23,6 +23,7 @@ struct SessionHooks {
     std::function<void()> loginExit;            // the login window's exit action
     std::function<void(int hundredths)> wait;   // replaces the real wait of Warten when set
     std::function<void()> endProgram;           // ends the program at once
+    std::function<QString()> commandLine;       // the program's arguments, joined by spaces
 };
 
 SessionHooks &hooks();

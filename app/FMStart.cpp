@@ -174,14 +174,14 @@ void FMStart::connectHandlers()
 void FMStart::Form_Load()
 {
     cacheapi::windowLoaded(this);
-    global::Session &g = global::session();
     for (;;) {
-        g.LoginError = false;
+        global::person().LoginError = false;
         if (cacheapi::user_anmeld())
             break;
     }
     bool failed = false;
-    for (const cacheapi::RoutineLine &line : cacheapi::routine::mainWindowStart(g.Firma, g.Filiale))
+    const global::Connection &c = global::connection();
+    for (const cacheapi::RoutineLine &line : cacheapi::routine::mainWindowStart(c.Firma, c.Filiale))
         cacheapi::dbcall(line, failed);
     litage->addItems(kDaysBack);
     co_suchtyp->addItems(kSpecialSearches);
@@ -262,10 +262,10 @@ void FMStart::Suchen_Click()
 
 journal::Filter FMStart::filter() const
 {
-    const global::Session &g = global::session();
+    const global::Connection &c = global::connection();
     const int chosen = co_suchtyp->currentIndex();
     const bool typed = co_suchtyp->currentText() != co_suchtyp->itemText(chosen);
-    return {g.Firma, g.Filiale, TXTDatum->date(), TXTAnr->text(), litage->currentText(),
+    return {c.Firma, c.Filiale, TXTDatum->date(), TXTAnr->text(), litage->currentText(),
             typed ? -1 : chosen, co_suchtyp->currentText()};
 }
 

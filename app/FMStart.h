@@ -35,6 +35,10 @@ public:
     // True while a main window is loaded.
     static bool isLoaded();
 
+public slots:
+    // The journal query, which "Suchen" arms.
+    void Timer1_Timer();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -46,7 +50,6 @@ private slots:
     void BUDruck_Click();
     void Suchen_Click();
     void TXTAnr_Change();
-    void Timer1_Timer();
 
 private:
     friend class SingleWindow<FMStart>;

@@ -118,7 +118,7 @@ void emptyList()
 
 Load loadThroughWindow(const bench::Journal &journal)
 {
-    global::session().Filiale = journal.fil;
+    global::connection().Filiale = journal.fil;
     emptyList();
     journal::JournalModel &list = journalList();
     Load load;
@@ -130,7 +130,7 @@ Load loadThroughWindow(const bench::Journal &journal)
     const quint64 bytesBefore = session().bytesReceived();
     const double cpuBefore = cpuSeconds();
     clock.start();
-    QMetaObject::invokeMethod(&FMStart::instance(), "Timer1_Timer");
+    FMStart::instance().Timer1_Timer();
     load.seconds = clock.nsecsElapsed() / 1e9;
     load.cpu = cpuSeconds() - cpuBefore;
     load.streaming = load.seconds - emptiedAt;
@@ -203,7 +203,7 @@ void openWindow(const testsupport::ReferenceServer &server)
 {
     cacheapi::installSessionHooks();
     cacheapi::hooks().endProgram = [] {};
-    global::session().ServerRecord =
+    global::connection().ServerRecord =
         QStringLiteral("1 %1 ADM geheim 127.0.0.1 %2 VELTAR").arg(kJournals[0].fil).arg(server.port());
     FMStart::instance().show();
     child<QComboBox>("litage").setCurrentText(kDaysBack);

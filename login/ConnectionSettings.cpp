@@ -10,60 +10,48 @@
 #include "shared/Prompt.h"
 #include "shared/Text.h"
 
-#include <QLineEdit>
-
 namespace cacheapi {
 
 namespace {
 
-const QString kDefaultFirma = QStringLiteral("1");
-const QString kDefaultFiliale = QStringLiteral("0");
-const QString kDefaultPort = QStringLiteral("1973");
-const QString kDefaultNamespace = QStringLiteral("VELTAR");
-
-global::Session &g()
-{
-    return global::session();
-}
+using global::connection;
+using global::person;
 
 void connStringNeu()
 {
-    g().ConnString = QStringLiteral("cn_iptcp:") + g().ServerIP + QLatin1Char('[') + g().Port
-        + QStringLiteral("]:") + g().Namespace;
+    global::Connection &c = connection();
+    c.ConnString =
+        QStringLiteral("cn_iptcp:") + c.ServerIP + QLatin1Char('[') + c.Port + QStringLiteral("]:") + c.Namespace;
 }
 
-// Shows the connection values in the server list window (creating and loading it if needed).
-void serverFelderFuellen()
+// Shows the values in both windows (creating and loading them if needed).
+void felderFuellen()
 {
-    FMServer &list = FMServer::instance();
-    list.BFIRMA->setText(g().Firma);
-    list.BFIL->setText(g().Filiale);
-    list.BSERVERIP->setText(g().ServerIP);
-    list.BPORT->setText(g().Port);
-    list.BNAMESPACE->setText(g().Namespace);
-    list.BWJ->setText(g().WJ);
+    FMServer::instance().zeigen(connection());
+    FMPass::instance().personalCodeZeigen(connection().PersonalCode);
 }
 
 // Takes company, branch, personnel code, password and server from the start-up record.
 void startsatzUebernehmen()
 {
-    const QString record = g().ServerRecord;
+    global::Connection &c = connection();
+    const global::Connection defaults = defaultRecord();
+    const QString record = c.ServerRecord;
     auto field = [&record](int number, const QString &fallback = {}) {
         return piece(record, QStringLiteral(" "), number, fallback);
     };
-    g().Firma = field(1, kDefaultFirma);
-    g().Filiale = field(2, kDefaultFiliale);
-    g().PersonalCode = field(3);
-    g().Passwort = field(4);
-    g().ServerIP = field(5, defaultServerAddress());
-    g().Port = field(6, kDefaultPort);
-    g().Namespace = field(7, kDefaultNamespace);
-    g().WJ = field(8);
+    c.Firma = field(1, defaults.Firma);
+    c.Filiale = field(2, defaults.Filiale);
+    c.PersonalCode = field(3);
+    c.Passwort = field(4);
+    c.ServerIP = field(5, defaults.ServerIP);
+    c.Port = field(6, defaults.Port);
+    c.Namespace = field(7, defaults.Namespace);
+    c.WJ = field(8);
     connStringNeu();
-    g().ServerRecord.clear();
-    g().ServerObjekt = storedLogin(QStringLiteral("ServerObjekt"));
-    serverFelderFuellen();
-    FMPass::instance().BUSER->setText(g().PersonalCode);
+    c.ServerRecord.clear();
+    c.ServerObjekt = storedLogin(QStringLiteral("ServerObjekt"));
+    felderFuellen();
 }
 
 // Column 1 of the first row of UserViaPasswort; "" when there is none. The result set is closed
@@ -73,8 +61,8 @@ QString personalCode(const QString &passwort)
     QString code;
     std::unique_ptr<server::ResultSet> query;
     try {
-        query = g().Factory->resultSet(VT::ParPersEdv::Class, VT::ParPersEdv::UserViaPasswort);
-        query->execute({passwort, g().Firma, QString()});
+        query = global::session().Factory->resultSet(VT::ParPersEdv::Class, VT::ParPersEdv::UserViaPasswort);
+        query->execute({passwort, connection().Firma, QString()});
         if (query->next())
             code = umwandeln(query->columnValue(1), QStringLiteral("VELTAR"), false);
     } catch (const server::ServerError &) {
@@ -86,7 +74,8 @@ QString personalCode(const QString &passwort)
 
 bool userMustAct()
 {
-    return g().Passwort.isEmpty() || g().LoginError || g().LoginRejected || g().PersonalCode.isEmpty()
+    const global::Connection &c = connection();
+    return c.Passwort.isEmpty() || person().LoginError || person().LoginRejected || c.PersonalCode.isEmpty()
         || FMPass::instance().KeinDefaultEintrag;
 }
 
@@ -94,7 +83,7 @@ bool userMustAct()
 
 void VerbindungsdatenHolen()
 {
-    if (startRecordAccepted(g().ServerRecord)) {
+    if (startRecordAccepted(connection().ServerRecord)) {
         startsatzUebernehmen();
     } else {
         VerbindungsdatenLesen(false);
@@ -110,44 +99,35 @@ void VerbindungsdatenHolen()
 
 void VerbindungsdatenLesen(bool connectionOnly)
 {
-    g().ServerObjekt = storedLogin(QStringLiteral("ServerObjekt"));
-    g().ServerIP = storedLogin(QStringLiteral("Server"), defaultServerAddress());
-    g().Firma = storedLogin(QStringLiteral("Firma"), kDefaultFirma);
-    g().Filiale = storedLogin(QStringLiteral("Filiale"), kDefaultFiliale);
-    g().Port = storedLogin(QStringLiteral("Port"), kDefaultPort);
-    g().Namespace = storedLogin(QStringLiteral("Namespace"), kDefaultNamespace);
+    global::Connection &c = connection();
+    storedStandardLesen(c);
     connStringNeu();
     // Only now, with the stored server in the connection string: touching the login window
     // loads it, and loading it asks the server for the locations.
-    if (g().ServerObjekt.isEmpty())
+    if (c.ServerObjekt.isEmpty())
         FMPass::instance().KeinDefaultEintrag = true;
     bool failed = false;
-    g().WJ = dbcall(routine::WJ(), failed);
+    c.WJ = dbcall(routine::WJ(), failed);
     if (connectionOnly)
         return;
-    g().PersonalCode = storedLogin(QStringLiteral("Name"));
-    if (!g().LoginError) {
-        g().Passwort = PasswortCodieren(storedLogin(QStringLiteral("Passwort")));
-        FMPass::instance().BPASSWORT->setText(g().Passwort);
-        g().PersonalCode = PersonalCodeViaPasswort(g().Passwort);
+    c.PersonalCode = storedLogin(QStringLiteral("Name"));
+    if (!person().LoginError) {
+        c.Passwort = PasswortCodieren(storedLogin(QStringLiteral("Passwort")));
+        FMPass::instance().passwortZeigen(c.Passwort);
+        c.PersonalCode = PersonalCodeViaPasswort(c.Passwort);
     }
-    serverFelderFuellen();
-    FMPass::instance().BUSER->setText(g().PersonalCode);
+    felderFuellen();
 }
 
 void VerbindungsdatenUebernehmen()
 {
     const FMServer &list = FMServer::instance();
+    global::Connection &c = connection();
     if (list.CurrentId() != FMServer::kNoEntry)
-        g().ServerObjekt = QString::number(list.CurrentId());
-    g().Firma = list.BFIRMA->text();
-    g().Filiale = list.BFIL->text();
-    g().ServerIP = list.BSERVERIP->text();
-    g().Port = list.BPORT->text();
-    g().Namespace = list.BNAMESPACE->text();
-    g().WJ = list.BWJ->text();
-    g().Passwort = FMPass::instance().BPASSWORT->text();
-    g().PersonalCode = PersonalCodeViaPasswort(g().Passwort);
+        c.ServerObjekt = QString::number(list.CurrentId());
+    c = list.werte(c);
+    c.Passwort = FMPass::instance().passwort();
+    c.PersonalCode = PersonalCodeViaPasswort(c.Passwort);
     connStringNeu();
 }
 

@@ -3,9 +3,9 @@
 #include "ConnectionSettings.h"
 #include "DialogSupport.h"
 #include "FMServer.h"
+#include "LoginQueries.h"
 #include "UserLogin.h"
 #include "access/Global.h"
-#include "access/ServerInterface.h"
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "placement/Placement.h"
@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSysInfo>
 #include <QVBoxLayout>
 
 using namespace cacheapi;
@@ -30,17 +29,6 @@ namespace {
 
 const QString kPlacement = QStringLiteral("FMPass");
 const QString kLocationSeparator = QStringLiteral("`");
-
-// The name of this work place: the remote-desktop client's name, else the computer's.
-QString geraetename()
-{
-    for (const char *variable : {"CLIENTNAME", "COMPUTERNAME"}) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty())
-            return name;
-    }
-    return QSysInfo::machineHostName();
-}
 
 // The main window, when it is loaded; found by its class, as the main window itself depends on
 // the login.
@@ -57,7 +45,7 @@ QWidget *hauptfenster()
 QString captionWithPerson(const QString &caption)
 {
     const QString head = caption.left(caption.indexOf(QLatin1Char('[')));
-    return head.left(head.lastIndexOf(QLatin1Char(':')) + 1) + QLatin1Char(' ') + global::session().PName;
+    return head.left(head.lastIndexOf(QLatin1Char(':')) + 1) + QLatin1Char(' ') + global::person().PName;
 }
 
 void restoreDefaultPointer()
@@ -85,6 +73,9 @@ FMPass::FMPass()
 
 QWidget *FMPass::createFields()
 {
+    BUSER->setObjectName(QStringLiteral("BUSER"));
+    BPASSWORT->setObjectName(QStringLiteral("BPASSWORT"));
+    co_standort->setObjectName(QStringLiteral("co_standort"));
     BPASSWORT->setEchoMode(QLineEdit::Password);
     BUSER->installEventFilter(this);
     BPASSWORT->installEventFilter(this);
@@ -127,17 +118,9 @@ bool FMPass::standorteBereit()
 // Asks the server for the company's locations and this work place's own location.
 bool FMPass::standorteLaden()
 {
-    global::Session &g = global::session();
     QString liste;
-    m_standorteGeladen = imZugriff({QStringLiteral("FMPass.Form_Load Standortermittlung")}, [&] {
-        using namespace GUIVELTAR::Menue;
-        auto menue = g.Factory->newObject(Class);
-        liste = menue->call(getStandorte, {g.Firma});
-        const QString standort = menue->call(getDeviceStandort, {geraetename()});
-        ObjektSchliessen(menue);
-        g.Standort = standort;
-        g.StandortAlt = standort;
-    });
+    const Operation load{QStringLiteral("FMPass.Form_Load Standortermittlung")};
+    m_standorteGeladen = imZugriff(load, [&] { liste = standorteLesen(); });
     standorteZeigen(liste);
     return m_standorteGeladen;
 }
@@ -153,7 +136,7 @@ void FMPass::standorteZeigen(const QString &liste)
             break;
         co_standort->addItem(entry, piece(entry, QStringLiteral(" "), 1));
     }
-    co_standort->setCurrentIndex(co_standort->findData(global::session().Standort));
+    co_standort->setCurrentIndex(co_standort->findData(global::person().Standort));
 }
 
 bool FMPass::event(QEvent *event)
@@ -189,17 +172,36 @@ bool FMPass::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && (watched == BUSER || watched == BPASSWORT))
         markieren(*static_cast<QLineEdit *>(watched), true);
     if (event->type() == QEvent::FocusOut && watched == BUSER)
-        BUSER->setText(BUSER->text().toUpper());
+        BUSER->setText(inUpperCase(BUSER->text()));
     return QDialog::eventFilter(watched, event);
+}
+
+void FMPass::personalCodeZeigen(const QString &code)
+{
+    BUSER->setText(code);
+}
+
+void FMPass::passwortZeigen(const QString &passwort)
+{
+    BPASSWORT->setText(passwort);
+}
+
+QString FMPass::passwort() const
+{
+    return BPASSWORT->text();
+}
+
+void FMPass::passwortMarkieren()
+{
+    markieren(*BPASSWORT, false);
 }
 
 void FMPass::co_standort_Click(int index)
 {
     if (index == -1)
         return;
-    global::Session &g = global::session();
-    g.Standort = co_standort->itemData(index).toString();
-    g.StandortText = co_standort->itemText(index);
+    global::person().Standort = co_standort->itemData(index).toString();
+    global::person().StandortText = co_standort->itemText(index);
     // Reconnects a session that was lost meanwhile.
     imZugriff({QStringLiteral("FMPass.co_standort_Click")}, [] {});
 }
@@ -246,7 +248,7 @@ void FMPass::Abbruch()
 {
     const QString name = QStringLiteral("FMPass.BuAusst_Click");
     logHandler(name, QStringLiteral("Start"));
-    global::session().PName.clear();
+    global::person().PName.clear();
     logHandler(name, QStringLiteral("Ende End folgt"), {}, 0);
     Ende();
 }
@@ -267,7 +269,8 @@ void FMPass::closeEvent(QCloseEvent *event)
         Form_Unload();
 }
 
-// A request from the close box or the system menu ends the program right here.
+// A request from the close box or the system menu ends the program right here, after the window
+// has kept its place as every unloading does.
 void FMPass::Form_QueryUnload(int unloadMode)
 {
     const QString name = QStringLiteral("FMPASS.Form_QueryUnload");
@@ -277,8 +280,7 @@ void FMPass::Form_QueryUnload(int unloadMode)
         return;
     }
     logHandler(name, QStringLiteral("Programm Abbruch Ende es folgt End"), {}, 0);
-    QScopedValueRollback<bool> closing(m_closing, true);
-    Ende();
+    Form_Unload();
 }
 
 void FMPass::Form_Unload()

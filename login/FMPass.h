@@ -24,8 +24,12 @@ public:
     // The login window's exit action: the program ends. Needs no loaded window.
     static void Abbruch();
 
-    QLineEdit *const BUSER;
-    QLineEdit *const BPASSWORT;
+    // The personnel code and the password the window shows; the password as typed.
+    void personalCodeZeigen(const QString &code);
+    void passwortZeigen(const QString &passwort);
+    QString passwort() const;
+    // Selects the refused password and puts the cursor into it.
+    void passwortMarkieren();
 
 private slots:
     void Form_Load();
@@ -53,6 +57,8 @@ private:
     void neuAnmelden(QWidget &main);
     void Form_Unload();
 
+    QLineEdit *const BUSER;
+    QLineEdit *const BPASSWORT;
     QComboBox *const co_standort;
     QPushButton *const BUSpeich;
     QPushButton *const BUAusst;

@@ -3,8 +3,9 @@
 #include "ConnectionSettings.h"
 #include "DialogSupport.h"
 #include "FMPass.h"
+#include "LoginQueries.h"
+#include "LoginStore.h"
 #include "access/Global.h"
-#include "access/ServerInterface.h"
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "placement/Placement.h"
@@ -45,6 +46,13 @@ void zeigeFeld(QLineEdit &field, bool editing)
     field.setPalette(palette);
 }
 
+QLineEdit *field(const char *name)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
 bool frage(const QString &text)
 {
     return prompt::show({kTitle, text, prompt::Icon::None, prompt::Buttons::YesNo}) == prompt::Answer::Yes;
@@ -53,12 +61,12 @@ bool frage(const QString &text)
 } // namespace
 
 FMServer::FMServer()
-    : BFIRMA(new QLineEdit(QStringLiteral("1")))
-    , BFIL(new QLineEdit(QStringLiteral("0")))
-    , BSERVERIP(new QLineEdit(defaultServerAddress()))
-    , BPORT(new QLineEdit(QStringLiteral("1973")))
-    , BNAMESPACE(new QLineEdit(QStringLiteral("VELTAR")))
-    , BWJ(new QLineEdit(QStringLiteral("0")))
+    : BFIRMA(field("BFIRMA"))
+    , BFIL(field("BFIL"))
+    , BSERVERIP(field("BSERVERIP"))
+    , BPORT(field("BPORT"))
+    , BNAMESPACE(field("BNAMESPACE"))
+    , BWJ(field("BWJ"))
     , m_model(new QStandardItemModel(0, 2, this))
     , ctList(new QTableView)
     , BUEdit(new QPushButton(QStringLiteral("Ändern")))
@@ -73,7 +81,31 @@ FMServer::FMServer()
     layout->addWidget(createButtons());
     createMenu();
     createTimers();
+    global::Connection shown = defaultRecord();
+    shown.WJ = QStringLiteral("0");
+    zeigen(shown);
     windowLoaded(this);
+}
+
+void FMServer::zeigen(const global::Connection &values)
+{
+    BFIRMA->setText(values.Firma);
+    BFIL->setText(values.Filiale);
+    BSERVERIP->setText(values.ServerIP);
+    BPORT->setText(values.Port);
+    BNAMESPACE->setText(values.Namespace);
+    BWJ->setText(values.WJ);
+}
+
+global::Connection FMServer::werte(global::Connection record) const
+{
+    record.Firma = BFIRMA->text();
+    record.Filiale = BFIL->text();
+    record.ServerIP = BSERVERIP->text();
+    record.Port = BPORT->text();
+    record.Namespace = BNAMESPACE->text();
+    record.WJ = BWJ->text();
+    return record;
 }
 
 QWidget *FMServer::createList()
@@ -156,16 +188,11 @@ void FMServer::Form_Load()
 // The server's entries in the order it gives them; each row keeps "number;name" as its text.
 void FMServer::listeLaden()
 {
-    auto query = global::session().Factory->resultSet(VT::KassaSW::Class, VT::KassaSW::ConnStrg);
-    query->execute({QStringLiteral("0"), QString()});
-    while (query->next()) {
-        const QString number = query->columnValue(1);
-        const QString name = query->columnValue(2);
+    serverEintraegeLesen([this](const QString &number, const QString &name) {
         auto *nr = new QStandardItem(number);
         nr->setData(number + kRowSeparator + name, kRowTextRole);
         m_model->appendRow({nr, new QStandardItem(name)});
-    }
-    ObjektSchliessen(query);
+    });
 }
 
 QString FMServer::selectedRowText() const
@@ -182,45 +209,48 @@ void FMServer::ctList_Click()
     const QString name = QStringLiteral("FMServer.ctList_Click");
     logHandler(name, QStringLiteral("Start"));
     const QString rowText = selectedRowText();
-    const Operation load{QStringLiteral("FMServer.ctList_Click Lade Verbindungsdaten"), name};
-    if (rowText.isEmpty() || imZugriff(load, [&] { eintragLaden(rowText); }))
+    if (rowText.isEmpty() || eintragLaden(piece(rowText, kRowSeparator, 1)))
         logHandler(name, QStringLiteral("Ende"));
 }
 
-// Shows the connection values of the entry; its number must fit the range of CurrentId.
-void FMServer::eintragLaden(const QString &rowText)
+// Shows the connection values of the entry and makes it the current one; false when the server
+// failed (already reported). Values read before a failure are shown, and the current entry stays.
+bool FMServer::eintragLaden(const QString &number)
 {
-    using namespace VT::KassaSW;
-    auto entry = global::session().Factory->openObject(Class, piece(rowText, kRowSeparator, 1));
-    BFIRMA->setText(entry->property(Firma));
-    BFIL->setText(entry->property(FIL));
-    BSERVERIP->setText(entry->property(ip));
-    BPORT->setText(entry->property(PORT));
-    BNAMESPACE->setText(entry->property(NAMESPACE));
-    const QString id = entry->property(sys_ID);
-    bool isNumber = false;
-    const int number = id.toInt(&isNumber);
-    if (!isNumber || number < 0 || number > kNoEntry)
-        throw server::ServerError(6, QStringLiteral("Überlauf: ") + id);
-    m_currentId = number;
-    ObjektSchliessen(entry);
+    global::Connection values = werte();
+    const QString handler = QStringLiteral("FMServer.ctList_Click");
+    Operation load{handler + QStringLiteral(" Lade Verbindungsdaten"), handler};
+    load.failed = [&] { zeigen(values); };
+    int entry = m_currentId;
+    if (!imZugriff(load, [&] { entry = serverEintragLesen(number, values); }))
+        return false;
+    zeigen(values);
+    m_currentId = entry;
+    return true;
 }
 
 bool FMServer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ctList->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
-        ctList_MouseDown(press->button(), press->globalPosition().toPoint());
+        ctList_MouseDown(press->button(), press->position().toPoint());
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void FMServer::ctList_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
+// A right click on a row chooses that row as a click does, then opens the menu for it: what the
+// menu saves is the row the user sees highlighted.
+void FMServer::ctList_MouseDown(Qt::MouseButton button, const QPoint &pos)
 {
     const QString name = QStringLiteral("FMServer.ctList_MouseDown");
     logHandler(name, QStringLiteral("Start"));
-    if (button == Qt::RightButton)
-        HRechts->popup(globalPos);
+    const QModelIndex index = ctList->indexAt(pos);
+    if (button == Qt::RightButton && index.isValid()) {
+        ctList->selectRow(index.row());
+        ctList_Click();
+        if (QString::number(m_currentId) == m_model->item(index.row())->text())
+            HRechts->popup(ctList->viewport()->mapToGlobal(pos));
+    }
     logHandler(name, QStringLiteral("Ende"));
 }
 
@@ -240,12 +270,7 @@ void FMServer::Sichern()
     const QString name = QStringLiteral("FMServer.Sichern");
     logHandler(name, QStringLiteral("Start"));
     FMPass::instance().KeinDefaultEintrag = false;
-    storeLogin(QStringLiteral("ServerObjekt"), QString::number(m_currentId));
-    storeLogin(QStringLiteral("Firma"), BFIRMA->text());
-    storeLogin(QStringLiteral("Filiale"), BFIL->text());
-    storeLogin(QStringLiteral("Server"), BSERVERIP->text());
-    storeLogin(QStringLiteral("Port"), BPORT->text());
-    storeLogin(QStringLiteral("Namespace"), BNAMESPACE->text());
+    storeStandard(QString::number(m_currentId), werte());
     logHandler(name, QStringLiteral("Ende"));
 }
 
@@ -274,18 +299,8 @@ bool FMServer::eintragSpeichern()
     ZugriffEnde(false);
     SitzungTrennen();
     VerbindungsdatenLesen(true);
-    const bool saved = imZugriff({kEditName + QStringLiteral(" Sichern Verbindungsdaten")}, [this] {
-        using namespace VT::KassaSW;
-        auto entry = global::session().Factory->openObject(Class, QString::number(m_currentId));
-        entry->setProperty(Firma, BFIRMA->text());
-        entry->setProperty(FIL, BFIL->text());
-        entry->setProperty(ip, BSERVERIP->text());
-        entry->setProperty(PORT, BPORT->text());
-        entry->setProperty(NAMESPACE, BNAMESPACE->text());
-        entry->setProperty(Type, QStringLiteral("0"));
-        entry->call(VT::sys_save);
-        ObjektSchliessen(entry);
-    });
+    const bool saved = imZugriff({kEditName + QStringLiteral(" Sichern Verbindungsdaten")},
+                                 [this] { serverEintragSichern(m_currentId, werte()); });
     if (!saved)
         return false;
     SitzungTrennen();

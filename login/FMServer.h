@@ -3,6 +3,7 @@
 // the companies, the values of the picked entry, correcting and saving them on the server, and
 // making them the user's standard. It also holds the idle timers of the server session.
 
+#include "access/Global.h"
 #include "shared/SingleWindow.h"
 
 #include <QDialog>
@@ -23,27 +24,28 @@ public:
     static constexpr int kNoEntry = 255;
     int CurrentId() const { return m_currentId; }
 
+    // Shows company, branch, server, port, namespace and WJ of the record.
+    void zeigen(const global::Connection &values);
+    // The record with the company, branch, server, port, namespace and WJ this window shows.
+    global::Connection werte(global::Connection record = {}) const;
+
     // Stores the shown values as the user's standard connection record.
     void Sichern();
 
-    QLineEdit *const BFIRMA;
-    QLineEdit *const BFIL;
-    QLineEdit *const BSERVERIP;
-    QLineEdit *const BPORT;
-    QLineEdit *const BNAMESPACE;
-    QLineEdit *const BWJ;
     QTimer Lock;
     QTimer ArchivLock;
 
-private slots:
+public slots:
     void Form_Load();
-    void ctList_Click();
-    void ctList_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
     void mRechts_Click(int index);
-    void BUEdit_Click();
-    void BUZurueck_Click();
     void Lock_Timer();
     void ArchivLock_Timer();
+
+private slots:
+    void ctList_Click();
+    void ctList_MouseDown(Qt::MouseButton button, const QPoint &pos);
+    void BUEdit_Click();
+    void BUZurueck_Click();
 
 private:
     FMServer();
@@ -55,11 +57,17 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     void listeLaden();
-    void eintragLaden(const QString &rowText);
+    bool eintragLaden(const QString &number);
     bool eintragSpeichern();
     void felderFreigeben(bool editing);
     QString selectedRowText() const;
 
+    QLineEdit *const BFIRMA;
+    QLineEdit *const BFIL;
+    QLineEdit *const BSERVERIP;
+    QLineEdit *const BPORT;
+    QLineEdit *const BNAMESPACE;
+    QLineEdit *const BWJ;
     QStandardItemModel *const m_model;
     QTableView *const ctList;
     QPushButton *const BUEdit;

@@ -1,6 +1,7 @@
 #include "LoginStore.h"
 
 #include "access/Cp1252.h"
+#include "access/RoutineLine.h"
 #include "shared/Settings.h"
 #include "shared/Text.h"
 
@@ -24,6 +25,17 @@ QString defaultServerAddress()
     return QStringLiteral("127.0.0.1");
 }
 
+global::Connection defaultRecord()
+{
+    global::Connection record;
+    record.Firma = QStringLiteral("1");
+    record.Filiale = QStringLiteral("0");
+    record.ServerIP = defaultServerAddress();
+    record.Port = QStringLiteral("1973");
+    record.Namespace = QStringLiteral("VELTAR");
+    return record;
+}
+
 QString storedLogin(const QString &key, const QString &fallback)
 {
     return settings::read(kApplication, kSection, key, fallback);
@@ -32,6 +44,27 @@ QString storedLogin(const QString &key, const QString &fallback)
 void storeLogin(const QString &key, const QString &value)
 {
     settings::write(kApplication, kSection, key, value);
+}
+
+void storedStandardLesen(global::Connection &record)
+{
+    const global::Connection defaults = defaultRecord();
+    record.ServerObjekt = storedLogin(QStringLiteral("ServerObjekt"));
+    record.ServerIP = storedLogin(QStringLiteral("Server"), defaults.ServerIP);
+    record.Firma = storedLogin(QStringLiteral("Firma"), defaults.Firma);
+    record.Filiale = storedLogin(QStringLiteral("Filiale"), defaults.Filiale);
+    record.Port = storedLogin(QStringLiteral("Port"), defaults.Port);
+    record.Namespace = storedLogin(QStringLiteral("Namespace"), defaults.Namespace);
+}
+
+void storeStandard(const QString &serverObjekt, const global::Connection &values)
+{
+    storeLogin(QStringLiteral("ServerObjekt"), serverObjekt);
+    storeLogin(QStringLiteral("Firma"), values.Firma);
+    storeLogin(QStringLiteral("Filiale"), values.Filiale);
+    storeLogin(QStringLiteral("Server"), values.ServerIP);
+    storeLogin(QStringLiteral("Port"), values.Port);
+    storeLogin(QStringLiteral("Namespace"), values.Namespace);
 }
 
 QString PasswortCodieren(const QString &text)
@@ -57,7 +90,7 @@ bool startRecordAccepted(const QString &record)
 {
     const QString space = QStringLiteral(" ");
     const QString code = piece(record, space, 3);
-    return !record.isEmpty() && isNumeric(piece(record, space, 1)) && isNumeric(piece(record, space, 2))
+    return !record.isEmpty() && onlyDigits(piece(record, space, 1)) && onlyDigits(piece(record, space, 2))
         && !isNumeric(code) && code.size() <= kMaxCodeLength;
 }
 

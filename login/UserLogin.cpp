@@ -10,8 +10,6 @@
 #include "shared/Prompt.h"
 #include "shared/Text.h"
 
-#include <QCoreApplication>
-#include <QLineEdit>
 
 namespace cacheapi {
 
@@ -27,60 +25,59 @@ const QString kStepDepartment = QStringLiteral("cacheapi.user_anmeld Abteilungse
 const QString kStepBase = QStringLiteral("cacheapi.user_anmeld PersBasis Nummern");
 const QString kStepSession = QStringLiteral("cacheapi.user_anmeld Firma Filiale Personal Setzen");
 
-global::Session &g()
-{
-    return global::session();
-}
+using global::connection;
+using global::person;
+using global::session;
 
 std::unique_ptr<ServerObject> oeffnen(const QString &className, const QString &number)
 {
-    return g().Factory->openObject(className, VT::companyKey(g().Firma, number));
+    return session().Factory->openObject(className, VT::companyKey(connection().Firma, number));
 }
 
 // A refused login: the user is told why, and the next attempt shows the login window again.
 void abweisen(const QString &title, const QString &text)
 {
     prompt::show({title, text, prompt::Icon::Information});
-    g().LoginRejected = true;
+    person().LoginRejected = true;
 }
 
 // The password must match exactly and the person must be active.
-bool passwortGueltig(ServerObject &person)
+bool passwortGueltig(ServerObject &record)
 {
-    if (person.property(VT::ParPersEdv::Passwort) == g().Passwort
-        && person.property(VT::ParPersEdv::AKTIV) == QLatin1String("J"))
+    if (record.property(VT::ParPersEdv::Passwort) == connection().Passwort
+        && record.property(VT::ParPersEdv::AKTIV) == QLatin1String("J"))
         return true;
     abweisen(QStringLiteral("Anmeldung an Caché."), QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."));
-    markieren(*FMPass::instance().BPASSWORT, false);
+    FMPass::instance().passwortMarkieren();
     return false;
 }
 
 // A person bound to this work place's location may not log in at another one.
-bool standortErlaubt(ServerObject &person)
+bool standortErlaubt(ServerObject &record)
 {
-    if (person.property(VT::ParPersEdv::FAJN) != QLatin1String("N") || g().Standort == g().StandortAlt)
+    if (record.property(VT::ParPersEdv::FAJN) != QLatin1String("N") || person().Standort == person().StandortAlt)
         return true;
     abweisen(QStringLiteral("Anmeldung an VELTAR."), QStringLiteral("Sie dürfen die Filiale nicht verändern."));
     return false;
 }
 
-void personUebernehmen(ServerObject &person)
+void personUebernehmen(ServerObject &record)
 {
-    const QString name = person.call(VT::ParPersEdv::PNAMELogicalToODBC, {person.property(VT::ParPersEdv::PNAME)});
-    g().PName = g().PersonalCode + QLatin1Char('|') + name;
-    g().PNameText = name;
-    g().PNr = person.property(VT::ParPersEdv::PNR);
-    g().DW = person.property(VT::ParPersEdv::DW);
-    g().BerGrp = person.property(VT::ParPersEdv::BERGRP);
+    const QString name = record.call(VT::ParPersEdv::PNAMELogicalToODBC, {record.property(VT::ParPersEdv::PNAME)});
+    person().PName = connection().PersonalCode + QLatin1Char('|') + name;
+    person().PNameText = name;
+    person().PNr = record.property(VT::ParPersEdv::PNR);
+    person().DW = record.property(VT::ParPersEdv::DW);
+    person().BerGrp = record.property(VT::ParPersEdv::BERGRP);
 }
 
 void abteilungUebernehmen(const QString &abtNr)
 {
     using namespace VT::ParPersAbt;
     auto abteilung = oeffnen(Class, abtNr);
-    g().AbtBez = abteilung->call(ABTBEZlogicaltoodbc, {abteilung->property(abtbez)});
-    g().PersAbtNr = abteilung->property(ABTNR);
-    g().HAbtNr = abteilung->property(HAbtNr);
+    person().AbtBez = abteilung->call(ABTBEZlogicaltoodbc, {abteilung->property(abtbez)});
+    person().PersAbtNr = abteilung->property(ABTNR);
+    person().HAbtNr = abteilung->property(HAbtNr);
     ObjektSchliessen(abteilung);
 }
 
@@ -88,37 +85,39 @@ void basisUebernehmen(const QString &pnr)
 {
     using namespace VT::PersBasis;
     auto basis = oeffnen(Class, pnr);
-    g().Fax = basis->property(Fax);
-    g().EMail = basis->call(EMailLogicalToODBC, {basis->property(EMail)});
+    person().Fax = basis->property(Fax);
+    person().EMail = basis->call(EMailLogicalToODBC, {basis->property(EMail)});
     ObjektSchliessen(basis);
 }
 
 // Tells the server session who works for which company, branch and location.
 void sitzungSetzen()
 {
-    runLines(routine::sessionValues(g().Firma, g().Filiale, g().PersonalCode, g().Standort));
+    const global::Connection &c = connection();
+    runLines(routine::sessionValues(c.Firma, c.Filiale, c.PersonalCode, person().Standort));
 }
 
 // The checks and records of one attempt inside the busy guard; `step` names the step under way.
 bool anmelden(QString &step)
 {
     step = kStepPerson;
-    auto person = oeffnen(VT::ParPersEdv::Class, umwandeln(g().PersonalCode, QStringLiteral("GUIVELTAR"), true));
+    const QString code = umwandeln(connection().PersonalCode, QStringLiteral("GUIVELTAR"), true);
+    auto record = oeffnen(VT::ParPersEdv::Class, code);
     step = kStepPersonValues;
-    if (!passwortGueltig(*person) || !standortErlaubt(*person)) {
-        ObjektSchliessen(person);
+    if (!passwortGueltig(*record) || !standortErlaubt(*record)) {
+        ObjektSchliessen(record);
         return false;
     }
-    personUebernehmen(*person);
-    const QString abtNr = person->property(VT::ParPersEdv::ABTNR);
+    personUebernehmen(*record);
+    const QString abtNr = record->property(VT::ParPersEdv::ABTNR);
     step = kStepDepartment;
     abteilungUebernehmen(abtNr);
     step = kStepBase;
-    basisUebernehmen(person->property(VT::ParPersEdv::PNR));
-    ObjektSchliessen(person);
+    basisUebernehmen(record->property(VT::ParPersEdv::PNR));
+    ObjektSchliessen(record);
     step = kStepSession;
     sitzungSetzen();
-    g().LoginRejected = false;
+    person().LoginRejected = false;
     return true;
 }
 
@@ -129,27 +128,26 @@ void verbergen()
         Window::instance().hide();
 }
 
-
-QString commandLine()
-{
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-}
-
 } // namespace
 
 bool user_anmeld()
 {
-    g().PName.clear();
-    if (g().ServerRecord.isEmpty())
-        g().ServerRecord = commandLine();
+    person().PName.clear();
+    // The command line is the start-up record of the first attempt only: after a refusal or a
+    // failure the next attempt goes on with the stored record and the login window.
+    global::Connection &c = connection();
+    if (c.ServerRecord.isEmpty() && !c.CommandLineRead) {
+        c.ServerRecord = hooks().commandLine();
+        c.CommandLineRead = true;
+    }
     VerbindungsdatenHolen();
     if (!FMPass::instance().standorteBereit()) {
         // Already reported; the next attempt shows the login window and asks again.
-        g().LoginRejected = g().LoginError = true;
+        person().LoginRejected = person().LoginError = true;
         return false;
     }
     Operation attempt{kStepConnect};
-    attempt.failed = [] { g().LoginRejected = g().LoginError = true; };
+    attempt.failed = [] { person().LoginRejected = person().LoginError = true; };
     bool loggedIn = false;
     if (!imZugriff(attempt, [&] { loggedIn = anmelden(attempt.text); }))
         return false;

@@ -58,7 +58,7 @@ void runQuery(PartnerSearch &dialog, const QStringList &arguments, QVector<SuchZ
 void getlnrsu(FMLnrsu &dialog)
 {
     runQuery(dialog,
-             {global::session().Firma, QStringLiteral("L"), dialog.searchText(),
+             {global::connection().Firma, QStringLiteral("L"), dialog.searchText(),
               cacheapi::piece(dialog.filterText(), QStringLiteral("|"), 1, QStringLiteral("1"))},
              module().LnrsuZeilen, QStringLiteral("VeltarSU.getlnrsu"),
              QStringLiteral("VeltarSu.getlnrsu Suche Lieferantennummer"));
@@ -68,7 +68,7 @@ void getlnrsu(FMLnrsu &dialog)
 void getknrsu(FMKnrsu &dialog)
 {
     runQuery(dialog,
-             {global::session().Firma, QStringLiteral("K"), dialog.searchText(), dialog.filterText().left(2),
+             {global::connection().Firma, QStringLiteral("K"), dialog.searchText(), dialog.filterText().left(2),
               dialog.postcodeText()},
              module().KnrsuZeilen, QStringLiteral("VeltarSU.getknrsu"),
              QStringLiteral("VeltarSu getknrsu Kundennummer Suche"));

@@ -156,7 +156,7 @@ void PartnerSearch::fillFilter()
         auto rows = global::session().Factory->resultSet(m_kind.filterClass, m_kind.filterQuery);
         if (!m_kind.emptyFilterItemFirst)
             m_filter->addItem(QString());
-        rows->execute(QStringList{global::session().Firma} + m_kind.filterArguments);
+        rows->execute(QStringList{global::connection().Firma} + m_kind.filterArguments);
         while (rows->next()) {
             const QString description = cacheapi::umwandeln(rows->columnValue(2), QStringLiteral("VELTAR"), false);
             m_filter->addItem(rows->columnValue(1) + QStringLiteral(" | ") + description);

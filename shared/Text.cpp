@@ -37,8 +37,9 @@ const std::vector<Mode> &modes()
     return table;
 }
 
-// Upper case letter by letter, so that ß keeps its one-letter form.
-QString upper(const QString &text)
+} // namespace
+
+QString inUpperCase(const QString &text)
 {
     QString result = text;
     for (QChar &c : result)
@@ -46,8 +47,6 @@ QString upper(const QString &text)
             c = c.toUpper();
     return result;
 }
-
-} // namespace
 
 QString piece(const QString &source, const QString &delimiter, int number, const QString &fallback)
 {
@@ -88,7 +87,7 @@ QString ersetze(const QString &source, const QString &search, const QString &rep
 
 QString umwandeln(const QString &text, const QString &mode, bool upperCase)
 {
-    QString result = upperCase ? upper(text) : text;
+    QString result = upperCase ? inUpperCase(text) : text;
     for (const Mode &m : modes()) {
         if (mode != QLatin1String(m.name))
             continue;

@@ -1,5 +1,5 @@
 #pragma once
-// Text utilities of the server access module: cutting delimited server answers into fields,
+// Text utilities (module cacheapi): cutting delimited server answers into fields,
 // replacing runs of text, converting between the server's 7-bit letters and the screen's,
 // selecting an input field's content. Texts of any length; comparisons are exact.
 
@@ -27,6 +27,9 @@ QString ersetze(const QString &source, const QString &search, const QString &rep
 // upper-casing the whole text when `upperCase` is set (ß keeps its form). An unknown mode only
 // upper-cases.
 QString umwandeln(const QString &text, const QString &mode, bool upperCase = true);
+
+// The text in upper case as the system writes it: letter by letter, so that ß keeps its form.
+QString inUpperCase(const QString &text);
 
 // Reads a number from the start of a text, independent of the locale: blanks are ignored, then
 // an optional sign, digits and a full stop as decimal point; reading stops at the first other

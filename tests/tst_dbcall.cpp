@@ -8,6 +8,7 @@
 #include "shared/Prompt.h"
 #include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
+#include "support/ProgramState.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -74,9 +75,7 @@ void TestDbCall::init()
 
 void TestDbCall::cleanupTestCase()
 {
-    prompt::setResponder({});
-    SitzungTrennen();
-    global::reset();
+    testsupport::resetProgram();
     m_server.stop();
 }
 
@@ -207,7 +206,7 @@ void TestDbCall::quotedValueCannotRunCode()
 {
     const QString attack = QStringLiteral("X\" K ^KASSA S Y=\"");
     QCOMPARE(call(RoutineLine("W $D(^KASSA(0))")), QStringLiteral("1"));
-    global::session().PersonalCode = attack;
+    global::connection().PersonalCode = attack;
     SitzungTrennen(); // the next call sets the session up with the hostile personnel code
     QCOMPARE(call(RoutineLine("W PERSONAL")), attack);
     QCOMPARE(call(RoutineLine("W ").quoted(attack)), attack);

@@ -8,6 +8,7 @@
 #include "app/JournalQuery.h"
 #include "shared/Prompt.h"
 #include "support/AnsweredBoxes.h"
+#include "support/ProgramState.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
@@ -82,9 +83,7 @@ void TestJournalServer::init()
 
 void TestJournalServer::cleanupTestCase()
 {
-    prompt::setResponder({});
-    cacheapi::SitzungTrennen();
-    global::reset();
+    testsupport::resetProgram();
     QLocale::setDefault(QLocale::c());
     m_server.stop();
 }
@@ -199,7 +198,7 @@ void TestJournalServer::failureLeavesEmptyListAndClosedGuard()
     QCOMPARE(m_list.rowCount(), 26);
 
     cacheapi::SitzungTrennen(); // the next query sets the session up with the company below
-    global::session().Firma = company;
+    global::connection().Firma = company;
     Filter failing = filter(QStringLiteral("0"), special);
     failing.date = date;
     QVERIFY(!run(failing));
@@ -212,7 +211,7 @@ void TestJournalServer::failureLeavesEmptyListAndClosedGuard()
     QVERIFY(global::session().BusyCount <= 0);
     QVERIFY(!QApplication::overrideCursor());
 
-    global::session().Firma = QStringLiteral("1");
+    global::connection().Firma = QStringLiteral("1");
     QVERIFY(run(filter(QStringLiteral("0"))));
     QCOMPARE(m_list.rowCount(), 26);
 }

@@ -14,9 +14,11 @@
 #include "shared/Prompt.h"
 #include "shared/Settings.h"
 #include "support/ProgramLog.h"
+#include "support/ProgramState.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +33,9 @@
 
 using namespace cacheapi;
 
+using testsupport::button;
+using testsupport::child;
+
 namespace {
 
 const QString kLogin = QStringLiteral("Cache Login");
@@ -43,26 +48,15 @@ QString stored(const QString &key)
     return settings::read(kLogin, kSection, key, QStringLiteral("<absent>"));
 }
 
-QPushButton &button(QWidget &window, const QString &text)
+// A field of a window, found by its name.
+QLineEdit &field(const QWidget &window, const char *name)
 {
-    for (QPushButton *b : window.findChildren<QPushButton *>()) {
-        if (b->text() == text)
-            return *b;
-    }
-    qFatal("no button %s", qPrintable(text));
+    return child<QLineEdit>(window, QLatin1String(name));
 }
 
 QComboBox &locations()
 {
-    return *FMPass::instance().findChild<QComboBox *>();
-}
-
-QStringList locationTexts()
-{
-    QStringList texts;
-    for (int i = 0; i < locations().count(); ++i)
-        texts << locations().itemText(i);
-    return texts;
+    return child<QComboBox>(FMPass::instance(), QStringLiteral("co_standort"));
 }
 
 } // namespace
@@ -92,7 +86,6 @@ class TestLogin : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void cleanupTestCase();
 
     void demoPersons_data();
@@ -102,6 +95,8 @@ private slots:
     void missingRecords();
     void failureBeforeThePersonIsReportedAndRepeated_data();
     void failureBeforeThePersonIsReportedAndRepeated();
+    void commandLineIsTriedOnce_data();
+    void commandLineIsTriedOnce();
     void startRecordFields_data();
     void startRecordFields();
     void rejectedStartRecordFallsBackToStoredRecord();
@@ -111,9 +106,12 @@ private slots:
     void loginWindowLoadsLocations();
     void choosingALocation();
     void loginWindowFields();
+    void codeIsUpperCasedWhenLeft_data();
+    void codeIsUpperCasedWhenLeft();
     void firstRunWithoutStoredSettings();
     void refusedLoginShowsTheWindowAgain();
-    void leavingEndsTheProgram();
+    void exits_data();
+    void exits();
     void sessionReachesTheWindows();
     void newLoginWhileTheMainWindowIsOpen_data();
     void newLoginWhileTheMainWindowIsOpen();
@@ -133,8 +131,7 @@ void TestLogin::initTestCase()
 
 void TestLogin::init()
 {
-    global::reset();
-    resetHooks();
+    testsupport::resetProgram();
     installSessionHooks();
     m_boxes.clear();
     m_recording = {};
@@ -161,20 +158,9 @@ void TestLogin::init()
     m_log.clear();
 }
 
-void TestLogin::cleanup()
-{
-    SingleWindow<FMStart>::unload();
-    FMPass::unload();
-    FMServer::unload();
-    SitzungTrennen();
-    prompt::setResponder({});
-    prompt::setPlayer({});
-}
-
 void TestLogin::cleanupTestCase()
 {
-    resetHooks();
-    global::reset();
+    testsupport::resetProgram();
     m_server.stop();
 }
 
@@ -195,10 +181,10 @@ void TestLogin::storeStandard(const QString &password)
 // Loads the login window on a session of company 1.
 void TestLogin::loadLoginWindow()
 {
-    auto &g = global::session();
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
-    g.ConnString = m_server.connString();
+    global::Connection &c = global::connection();
+    c.Firma = QStringLiteral("1");
+    c.Filiale = QStringLiteral("0");
+    c.ConnString = m_server.connString();
     FMPass::instance();
 }
 
@@ -222,17 +208,16 @@ void TestLogin::logIn(FMPass &login, const QString &password)
 {
     QVERIFY(QTest::qWaitFor([&login] { return login.isActiveWindow(); }));
     QCoreApplication::processEvents();
-    login.BPASSWORT->setText(password);
+    field(login, "BPASSWORT").setText(password);
     button(login, QStringLiteral("Anmelden")).click();
 }
 
 // The user picks the row and makes it the standard with the context menu, then goes back.
 void TestLogin::makeStandard(FMServer &list, int row)
 {
-    auto *view = list.findChild<QTableView *>();
-    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    auto &view = *list.findChild<QTableView *>();
+    testsupport::clickCell(view, row, 0);
+    testsupport::clickCell(view, row, 0, Qt::RightButton);
     list.findChild<QMenu *>()->actions().first()->trigger();
     button(list, QStringLiteral("Zurück")).click();
 }
@@ -275,16 +260,17 @@ void TestLogin::demoPersons()
         chooseLocation(location);
     FMPass::instance().show();
     m_recording = {};
-    global::session().ServerRecord = startRecord(code, password);
+    global::connection().ServerRecord = startRecord(code, password);
 
     const bool loggedIn = user_anmeld();
 
     const auto &g = global::session();
+    const global::Person &p = global::person();
     QCOMPARE(loggedIn, !name.isEmpty());
-    QCOMPARE(g.LoginRejected, !loggedIn);
-    QVERIFY(!g.LoginError);
+    QCOMPARE(p.LoginRejected, !loggedIn);
+    QVERIFY(!p.LoginError);
     QCOMPARE(m_boxes, box.isEmpty() ? QStringList() : QStringList{box});
-    QCOMPARE(g.PName, name);
+    QCOMPARE(p.PName, name);
     QCOMPARE(g.BusyCount, 0);
     QVERIFY(!FMPass::instance().isVisible());
     QVERIFY(!FMServer::instance().isVisible());
@@ -298,16 +284,16 @@ void TestLogin::demoPersons()
                                    QStringLiteral("S ^STAND($J)=\"%1\"").arg(standort)}));
     QCOMPARE(sessionValue(QStringLiteral("W FIRMA,\"/\",FIL,\"/\",PERSONAL,\"/\",^STAND($J)")),
              QStringLiteral("1/0/%1/%2").arg(code, standort));
-    QCOMPARE(g.PNameText, name.section(QLatin1Char('|'), 1));
+    QCOMPARE(p.PNameText, name.section(QLatin1Char('|'), 1));
 }
 
 void TestLogin::personValuesOfTheSession()
 {
     loadLoginWindow();
-    global::session().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"));
+    global::connection().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"));
     QVERIFY(user_anmeld());
-    const auto &g = global::session();
-    QCOMPARE((QStringList{g.PNameText, g.PNr, g.DW, g.BerGrp, g.AbtBez, g.PersAbtNr, g.HAbtNr, g.Fax, g.EMail}),
+    const global::Person &p = global::person();
+    QCOMPARE((QStringList{p.PNameText, p.PNr, p.DW, p.BerGrp, p.AbtBez, p.PersAbtNr, p.HAbtNr, p.Fax, p.EMail}),
              (QStringList{"Adler, Dagmar", "1001", "210", "1", "Geschäftsleitung", "1", "", "089 4711-299",
                           "d.adler@veltar.example"}));
 }
@@ -330,13 +316,13 @@ void TestLogin::missingRecords()
     loadLoginWindow();
     FMPass::instance().show();
     m_recording = {};
-    global::session().ServerRecord = startRecord(code, password);
+    global::connection().ServerRecord = startRecord(code, password);
 
     QVERIFY(!user_anmeld());
 
-    const auto &g = global::session();
-    QVERIFY(g.LoginError);
-    QVERIFY(g.LoginRejected);
+    const global::Person &p = global::person();
+    QVERIFY(p.LoginError);
+    QVERIFY(p.LoginRejected);
     QCOMPARE(m_boxes.size(), 1);
     const QString report = QStringLiteral("Caché Zugriffsfehler|Vorgang: cacheapi.user_anmeld ") + step
         + QStringLiteral(".\r\n\r\nFehler: 6\r\nObjekt nicht gefunden: ");
@@ -363,23 +349,60 @@ void TestLogin::failureBeforeThePersonIsReportedAndRepeated()
         FMServer::instance();
         SitzungTrennen();
     }
-    // A company of "1.5" passes the start-up record's check but cannot be sent to the server.
-    global::session().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"), QStringLiteral("1.5"));
+    // The session's set-up lines fail on the server.
+    m_recording.failing << QStringLiteral("S FIRMA=");
+    global::connection().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"));
 
     QVERIFY(!user_anmeld());
 
-    QVERIFY(global::session().LoginError);
-    QVERIFY(global::session().LoginRejected);
+    QVERIFY(global::person().LoginError);
+    QVERIFY(global::person().LoginRejected);
     QVERIFY(!m_boxes.isEmpty());
     QVERIFY2(m_boxes.last().startsWith(QStringLiteral("Caché Zugriffsfehler|Vorgang: ") + operation + QLatin1Char('.')),
              qPrintable(m_boxes.last()));
     QCOMPARE(m_ends, 0);
 
     // The main window repeats the login, which now succeeds.
-    global::session().LoginError = false;
-    global::session().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"));
+    m_recording.failing.clear();
+    global::person().LoginError = false;
+    global::connection().ServerRecord = startRecord(QStringLiteral("ADM"), QStringLiteral("geheim"));
     QVERIFY(user_anmeld());
-    QCOMPARE(locationTexts(), (QStringList{"01 Verkauf", "02 Lager", "03 Büro"}));
+    QCOMPARE(testsupport::items(locations()), (QStringList{"01 Verkauf", "02 Lager", "03 Büro"}));
+}
+
+void TestLogin::commandLineIsTriedOnce_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("refused") << "ADM" << "falsch" << kRefused;
+    QTest::newRow("failed") << "XYZ" << "geheim"
+                            << "Caché Zugriffsfehler|Vorgang: cacheapi.user_anmeld Anmeldung mit nicht existierendem "
+                               "Personalcode.";
+}
+
+// A start-up record on the command line that cannot log in is not tried again: the next attempt
+// goes on as with the stored record, with the login window.
+void TestLogin::commandLineIsTriedOnce()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, password);
+    QFETCH(QString, box);
+    storeStandard(QStringLiteral("geheim"));
+    const QString record = startRecord(code, password);
+    hooks().commandLine = [record] { return record; };
+    m_play = [this](QDialog &dialog) { logIn(static_cast<FMPass &>(dialog), QStringLiteral("geheim")); };
+
+    QVERIFY(!user_anmeld());
+    QVERIFY(m_played.isEmpty());
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes[0].startsWith(box), qPrintable(m_boxes[0]));
+
+    global::person().LoginError = false; // as the main window does before each attempt
+    QVERIFY(user_anmeld());
+    QCOMPARE(m_played, QStringList{"VELTAR Benutzeranmeldung"});
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
 }
 
 void TestLogin::startRecordFields_data()
@@ -398,38 +421,38 @@ void TestLogin::startRecordFields()
 {
     QFETCH(QString, record);
     QFETCH(QStringList, values);
-    auto &g = global::session();
-    g.ServerRecord = record;
+    global::Connection &c = global::connection();
+    c.ServerRecord = record;
 
     VerbindungsdatenHolen();
 
-    QCOMPARE((QStringList{g.Firma, g.Filiale, g.PersonalCode, g.Passwort, g.ServerIP, g.Port, g.Namespace, g.WJ}), values);
-    QCOMPARE(g.ConnString, QStringLiteral("cn_iptcp:127.0.0.1[1973]:VELTAR"));
-    QVERIFY(g.ServerRecord.isEmpty());
+    QCOMPARE((QStringList{c.Firma, c.Filiale, c.PersonalCode, c.Passwort, c.ServerIP, c.Port, c.Namespace, c.WJ}), values);
+    QCOMPARE(c.ConnString, QStringLiteral("cn_iptcp:127.0.0.1[1973]:VELTAR"));
+    QVERIFY(c.ServerRecord.isEmpty());
     QVERIFY(m_played.isEmpty());
     const FMServer &list = FMServer::instance();
-    QCOMPARE((QStringList{list.BFIRMA->text(), list.BFIL->text(), list.BWJ->text()}),
+    QCOMPARE((QStringList{field(list, "BFIRMA").text(), field(list, "BFIL").text(), field(list, "BWJ").text()}),
              (QStringList{values[0], values[1], values[7]}));
-    QCOMPARE(FMPass::instance().BUSER->text(), values[2]);
-    QVERIFY(FMPass::instance().BPASSWORT->text().isEmpty());
+    QCOMPARE(field(FMPass::instance(), "BUSER").text(), values[2]);
+    QVERIFY(field(FMPass::instance(), "BPASSWORT").text().isEmpty());
 }
 
 void TestLogin::rejectedStartRecordFallsBackToStoredRecord()
 {
     storeStandard(QStringLiteral("geheim"));
-    auto &g = global::session();
-    g.ServerRecord = QStringLiteral("1 0 ADMI geheim");
+    global::Connection &c = global::connection();
+    c.ServerRecord = QStringLiteral("1 0 ADMI geheim");
 
     VerbindungsdatenHolen();
 
-    QCOMPARE(g.ServerRecord, QStringLiteral("1 0 ADMI geheim"));
-    QCOMPARE(g.PersonalCode, QStringLiteral("ADM"));
-    QCOMPARE(g.Passwort, QStringLiteral("geheim"));
-    QCOMPARE(g.ServerObjekt, QStringLiteral("0"));
-    QCOMPARE(g.ConnString, QStringLiteral("cn_iptcp:127.0.0.1[%1]:VELTAR").arg(port()));
-    QVERIFY(g.WJ.toInt() > 2000); // the year of the demo installation
-    QCOMPARE(FMServer::instance().BWJ->text(), g.WJ);
-    QCOMPARE(FMPass::instance().BUSER->text(), QStringLiteral("ADM"));
+    QCOMPARE(c.ServerRecord, QStringLiteral("1 0 ADMI geheim"));
+    QCOMPARE(c.PersonalCode, QStringLiteral("ADM"));
+    QCOMPARE(c.Passwort, QStringLiteral("geheim"));
+    QCOMPARE(c.ServerObjekt, QStringLiteral("0"));
+    QCOMPARE(c.ConnString, QStringLiteral("cn_iptcp:127.0.0.1[%1]:VELTAR").arg(port()));
+    QVERIFY(c.WJ.toInt() > 2000); // the year of the demo installation
+    QCOMPARE(field(FMServer::instance(), "BWJ").text(), c.WJ);
+    QCOMPARE(field(FMPass::instance(), "BUSER").text(), QStringLiteral("ADM"));
     QVERIFY(m_played.isEmpty());
 }
 
@@ -437,36 +460,37 @@ void TestLogin::storedPasswordIsNotReloadedAfterAnError()
 {
     storeStandard(QStringLiteral("geheim"));
     settings::write(kLogin, kSection, QStringLiteral("Name"), QStringLiteral("OTT"));
-    auto &g = global::session();
+    global::Connection &c = global::connection();
+    global::Person &p = global::person();
     loadLoginWindow();
-    FMPass::instance().BPASSWORT->setText(QStringLiteral("getippt"));
-    g.LoginError = true;
+    field(FMPass::instance(), "BPASSWORT").setText(QStringLiteral("getippt"));
+    p.LoginError = true;
 
     VerbindungsdatenLesen(false);
-    QCOMPARE(g.PersonalCode, QStringLiteral("OTT"));
-    QCOMPARE(FMPass::instance().BPASSWORT->text(), QStringLiteral("getippt"));
-    QCOMPARE(FMPass::instance().BUSER->text(), QStringLiteral("OTT"));
+    QCOMPARE(c.PersonalCode, QStringLiteral("OTT"));
+    QCOMPARE(field(FMPass::instance(), "BPASSWORT").text(), QStringLiteral("getippt"));
+    QCOMPARE(field(FMPass::instance(), "BUSER").text(), QStringLiteral("OTT"));
 
-    g.LoginError = false;
+    p.LoginError = false;
     VerbindungsdatenLesen(false);
-    QCOMPARE(g.PersonalCode, QStringLiteral("ADM"));
-    QCOMPARE(g.Passwort, QStringLiteral("geheim"));
-    QCOMPARE(FMPass::instance().BPASSWORT->text(), QStringLiteral("geheim"));
+    QCOMPARE(c.PersonalCode, QStringLiteral("ADM"));
+    QCOMPARE(c.Passwort, QStringLiteral("geheim"));
+    QCOMPARE(field(FMPass::instance(), "BPASSWORT").text(), QStringLiteral("geheim"));
 }
 
 void TestLogin::takeOverWithoutPickedEntryKeepsTheStandard()
 {
     storeStandard(QStringLiteral("kasse1"));
     VerbindungsdatenLesen(false);
-    FMServer::instance().BPORT->setText(QStringLiteral("1975"));
+    field(FMServer::instance(), "BPORT").setText(QStringLiteral("1975"));
 
     VerbindungsdatenUebernehmen();
 
-    const auto &g = global::session();
-    QCOMPARE(g.ServerObjekt, QStringLiteral("0"));
-    QCOMPARE(g.Port, QStringLiteral("1975"));
-    QCOMPARE(g.ConnString, QStringLiteral("cn_iptcp:127.0.0.1[1975]:VELTAR"));
-    QCOMPARE(g.PersonalCode, QStringLiteral("MÜL")); // looked up over the session still open
+    const global::Connection &c = global::connection();
+    QCOMPARE(c.ServerObjekt, QStringLiteral("0"));
+    QCOMPARE(c.Port, QStringLiteral("1975"));
+    QCOMPARE(c.ConnString, QStringLiteral("cn_iptcp:127.0.0.1[1975]:VELTAR"));
+    QCOMPARE(c.PersonalCode, QStringLiteral("MÜL")); // looked up over the session still open
 }
 
 void TestLogin::loginWindowLoadsLocations_data()
@@ -495,18 +519,19 @@ void TestLogin::loginWindowLoadsLocations()
     QFETCH(QString, standort);
     qputenv("CLIENTNAME", clientName.toLocal8Bit());
     qputenv("COMPUTERNAME", computerName.toLocal8Bit());
-    auto &g = global::session();
-    g.Firma = firma;
-    g.Filiale = QStringLiteral("0");
-    g.ConnString = m_server.connString();
+    global::Connection &c = global::connection();
+    global::Person &p = global::person();
+    c.Firma = firma;
+    c.Filiale = QStringLiteral("0");
+    c.ConnString = m_server.connString();
 
     FMPass::instance();
 
     QCOMPARE(locations().count(), entries);
     QCOMPARE(locations().currentText(), selected);
-    QCOMPARE(g.Standort, standort);
-    QCOMPARE(g.StandortAlt, standort);
-    QVERIFY(g.StandortText.isEmpty());
+    QCOMPARE(p.Standort, standort);
+    QCOMPARE(p.StandortAlt, standort);
+    QVERIFY(p.StandortText.isEmpty());
     QVERIFY(m_boxes.isEmpty());
     QVERIFY(!FMPass::instance().isVisible());
     QCOMPARE(logLines(), (QStringList{"FMPass.Form_Load;Start;;40", "FMPass.Form_Load;Ende;;40"}));
@@ -519,9 +544,10 @@ void TestLogin::choosingALocation()
     SitzungTrennen();
     chooseLocation(QStringLiteral("03"));
     const auto &g = global::session();
-    QCOMPARE(g.Standort, QStringLiteral("03"));
-    QCOMPARE(g.StandortText, QStringLiteral("03 Büro"));
-    QCOMPARE(g.StandortAlt, QStringLiteral("01"));
+    const global::Person &p = global::person();
+    QCOMPARE(p.Standort, QStringLiteral("03"));
+    QCOMPARE(p.StandortText, QStringLiteral("03 Büro"));
+    QCOMPARE(p.StandortAlt, QStringLiteral("01"));
     QVERIFY(g.Factory->isConnected()); // choosing reconnects a lost session
     QCOMPARE(g.BusyCount, 0);
 }
@@ -535,21 +561,41 @@ void TestLogin::loginWindowFields()
     for (const QLabel *label : login.findChildren<QLabel *>())
         labels << label->text();
     QCOMPARE(labels, (QStringList{"Veltar Passwort:", "Standort:", "für Kompatibilität mit Altprog!:"}));
-    QCOMPARE(login.BPASSWORT->echoMode(), QLineEdit::Password);
+    QCOMPARE(field(login, "BPASSWORT").echoMode(), QLineEdit::Password);
     for (const char *caption : {"Anmelden", "Abbruch", "Server"})
         QVERIFY(button(login, QString::fromUtf8(caption)).isVisibleTo(&login));
 
     login.show();
     QVERIFY(QTest::qWaitForWindowActive(&login));
-    QVERIFY(login.BPASSWORT->hasFocus()); // activation puts the focus into the password
-    login.BUSER->setText(QStringLiteral("mül"));
-    login.BUSER->setFocus();
-    QCOMPARE(login.BUSER->selectedText(), QStringLiteral("mül")); // entering a field selects it
-    login.BPASSWORT->setFocus();
-    QCOMPARE(login.BUSER->text(), QStringLiteral("MÜL")); // leaving the code upper-cases it
+    QVERIFY(field(login, "BPASSWORT").hasFocus()); // activation puts the focus into the password
+    field(login, "BUSER").setText(QStringLiteral("mül"));
+    field(login, "BUSER").setFocus();
+    QCOMPARE(field(login, "BUSER").selectedText(), QStringLiteral("mül")); // entering a field selects it
     QTest::keyClick(&login, Qt::Key_Escape);
     QVERIFY(login.isVisible()); // only "Abbruch" and the close box leave
     QCOMPARE(m_ends, 0);
+}
+
+void TestLogin::codeIsUpperCasedWhenLeft_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("umlaut") << "mül" << "MÜL";
+    QTest::newRow("sharp s keeps its form") << "fuß" << "FUß"; // as the record's key is formed
+}
+
+void TestLogin::codeIsUpperCasedWhenLeft()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    loadLoginWindow();
+    FMPass &login = FMPass::instance();
+    login.show();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    field(login, "BUSER").setFocus();
+    field(login, "BUSER").setText(typed);
+    field(login, "BPASSWORT").setFocus();
+    QCOMPARE(field(login, "BUSER").text(), shown);
 }
 
 void TestLogin::firstRunWithoutStoredSettings()
@@ -567,16 +613,17 @@ void TestLogin::firstRunWithoutStoredSettings()
     for (const char *key : {"ServerObjekt", "Server", "Port", "Firma", "Filiale", "Namespace", "Passwort"})
         record << stored(QString::fromLatin1(key));
     QCOMPARE(record, (QStringList{"0", "127.0.0.1", port(), "1", "0", "VELTAR", PasswortCodieren("geheim")}));
-    const auto &g = global::session();
-    QCOMPARE(g.PName, QStringLiteral("ADM|Adler, Dagmar"));
-    QCOMPARE(g.ConnString, QStringLiteral("cn_iptcp:127.0.0.1[%1]:VELTAR").arg(port()));
+    const global::Connection &c = global::connection();
+    const global::Person &p = global::person();
+    QCOMPARE(p.PName, QStringLiteral("ADM|Adler, Dagmar"));
+    QCOMPARE(c.ConnString, QStringLiteral("cn_iptcp:127.0.0.1[%1]:VELTAR").arg(port()));
     QVERIFY(logLines().contains(QStringLiteral("FMPass.Form_Activate;Kein Standardserver festgelegt;;50")));
     QVERIFY(logLines().contains(QStringLiteral("FMPAss.cmdServer_Click;Start/Ende;;40")));
 
     // The next time the login window opens, a standard server is known.
     m_boxes.clear();
     m_played.clear();
-    global::session().LoginRejected = true;
+    global::person().LoginRejected = true;
     QVERIFY(user_anmeld());
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(m_played, QStringList{"VELTAR Benutzeranmeldung"});
@@ -590,45 +637,62 @@ void TestLogin::refusedLoginShowsTheWindowAgain()
 
     QVERIFY(!user_anmeld()); // the stored password is tried without asking
     QCOMPARE(m_boxes, QStringList{kRefused});
-    QCOMPARE(FMPass::instance().BPASSWORT->selectedText(), QStringLiteral("alt99")); // the refused password is selected
+    // The refused password is selected.
+    QCOMPARE(field(FMPass::instance(), "BPASSWORT").selectedText(), QStringLiteral("alt99"));
     QVERIFY(m_played.isEmpty());
-    QVERIFY(global::session().LoginRejected);
+    QVERIFY(global::person().LoginRejected);
 
     QVERIFY(user_anmeld()); // the main window tries again: now the user is asked
     QCOMPARE(m_played, QStringList{"VELTAR Benutzeranmeldung"});
-    QCOMPARE(global::session().PName, QStringLiteral("ADM|Adler, Dagmar"));
+    QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
     QCOMPARE(stored(QStringLiteral("Passwort")), PasswortCodieren(QStringLiteral("geheim")));
     QCOMPARE(stored(QStringLiteral("Name")), QStringLiteral("OTT")); // the code field as the window showed it
     QVERIFY(!FMPass::instance().isVisible());
     QCOMPARE(m_ends, 0);
 }
 
-void TestLogin::leavingEndsTheProgram()
+void TestLogin::exits_data()
 {
+    QTest::addColumn<QString>("exit");
+    QTest::addColumn<QStringList>("logged");
+    QTest::addColumn<bool>("placed");       // the window's place is stored
+    QTest::addColumn<bool>("personForgotten");
+    const QString end = QStringLiteral("cacheapi.Ende;Start ENDE;;0");
+    QTest::newRow("Abbruch") << "Abbruch" << QStringList{"FMPass.BuAusst_Click;Ende End folgt;;0", end} << true << true;
+    QTest::newRow("close box") << "close box"
+                               << QStringList{"FMPASS.Form_QueryUnload;Programm Abbruch Ende es folgt End;;0", end}
+                               << true << false;
+    QTest::newRow("closed by the program") << "program" << QStringList{"FMPASS.Form_QueryUnload;Ende;;40", end}
+                                           << true << false;
+}
+
+// Every way out of the login window ends the program.
+void TestLogin::exits()
+{
+    QFETCH(QString, exit);
+    QFETCH(QStringList, logged);
+    QFETCH(bool, placed);
+    QFETCH(bool, personForgotten);
     loadLoginWindow();
     FMPass &login = FMPass::instance();
     login.show();
-    global::session().PName = QStringLiteral("ADM|Adler, Dagmar");
-    button(login, QStringLiteral("Abbruch")).click();
-    QVERIFY(m_ends > 0);
-    QVERIFY(global::session().PName.isEmpty());
-    QStringList log = logLines();
-    QVERIFY(log.contains(QStringLiteral("FMPass.BuAusst_Click;Ende End folgt;;0")));
-    QVERIFY(log.contains(QStringLiteral("cacheapi.Ende;Start ENDE;;0")));
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    global::person().PName = QStringLiteral("ADM|Adler, Dagmar");
 
-    // The close box ends the program at once.
-    m_ends = 0;
-    login.show();
-    QMetaObject::invokeMethod(&login, "Form_QueryUnload", Q_ARG(int, 0));
-    QCOMPARE(m_ends, 1);
-    QVERIFY(logLines().contains(QStringLiteral("FMPASS.Form_QueryUnload;Programm Abbruch Ende es folgt End;;0")));
+    if (exit == QLatin1String("Abbruch"))
+        button(login, QStringLiteral("Abbruch")).click();
+    else if (exit == QLatin1String("close box"))
+        testsupport::pressCloseBox(login);
+    else
+        login.close();
 
-    // Closed by the program: the window's place is kept, then the program ends.
-    m_ends = 0;
-    login.show();
-    login.close();
     QVERIFY(m_ends > 0);
-    QVERIFY(!settings::read(QStringLiteral("RazodorOD"), QStringLiteral("Windowpos"), QStringLiteral("FMPass")).isEmpty());
+    const QStringList log = logLines();
+    for (const QString &entry : logged)
+        QVERIFY2(log.contains(entry), qPrintable(entry));
+    QCOMPARE(!settings::read(QStringLiteral("RazodorOD"), QStringLiteral("Windowpos"), QStringLiteral("FMPass")).isEmpty(),
+             placed);
+    QCOMPARE(global::person().PName.isEmpty(), personForgotten);
 }
 
 void TestLogin::sessionReachesTheWindows()
@@ -670,14 +734,14 @@ void TestLogin::newLoginWhileTheMainWindowIsOpen()
     main.setWindowTitle(caption);
     FMPass &login = FMPass::instance();
     login.show();
-    login.BPASSWORT->setText(password);
+    field(login, "BPASSWORT").setText(password);
 
     button(login, QStringLiteral("Anmelden")).click();
 
     QCOMPARE(main.windowTitle(), newCaption);
     QVERIFY(!login.isVisible());
     QVERIFY(main.isVisible());
-    QVERIFY(!global::session().LoginRejected);
+    QVERIFY(!global::person().LoginRejected);
     QCOMPARE(stored(QStringLiteral("Passwort")), PasswortCodieren(password));
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(logLines().contains(QStringLiteral("FMPAss.BUSpeich_Click;Ende;;40")));

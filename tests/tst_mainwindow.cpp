@@ -14,8 +14,10 @@
 #include "shared/Prompt.h"
 #include "shared/Settings.h"
 #include "support/AnsweredBoxes.h"
+#include "support/ProgramState.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,18 +36,22 @@
 
 namespace {
 
+// A field of a window, found by its name.
+QLineEdit &field(const QWidget &window, const char *name)
+{
+    return testsupport::child<QLineEdit>(window, QLatin1String(name));
+}
+
 const QString kPlacementApp = QStringLiteral("RazodorOD");
 const QString kPlacementSection = QStringLiteral("Windowpos");
 const QString kPlacementKey = QStringLiteral("FMQuendra");
 const QString kLoginApp = QStringLiteral("Cache Login");
 
+// A control of the main window, found by its name.
 template <typename Control>
 Control *control(const char *name)
 {
-    auto *found = FMStart::instance().findChild<Control *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return &testsupport::child<Control>(FMStart::instance(), QLatin1String(name));
 }
 
 QString today()
@@ -71,7 +77,6 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void cleanupTestCase();
 
     void startState();
@@ -107,35 +112,22 @@ void TestMainWindow::init()
 {
     QFile::remove(settings::fileName(kPlacementApp));
     QFile::remove(settings::fileName(kLoginApp));
-    global::reset();
-    cacheapi::resetHooks();
+    testsupport::resetProgram();
     cacheapi::installSessionHooks();
     auto &h = cacheapi::hooks();
     h.wait = [](int) {};
     h.endProgram = [this] { ++m_programEnds; };
     h.makeFactory = [this] { return std::make_unique<testsupport::RecordingFactory>(m_recording); };
-    global::session().ServerRecord = QStringLiteral("1 0 ADM geheim 127.0.0.1 %1 VELTAR").arg(m_server.port());
+    global::connection().ServerRecord = QStringLiteral("1 0 ADM geheim 127.0.0.1 %1 VELTAR").arg(m_server.port());
     m_recording = {};
     m_boxes.clear();
     m_programEnds = 0;
     testsupport::answerBoxesWithOk(m_boxes);
 }
 
-void TestMainWindow::cleanup()
-{
-    prompt::setPlayer({});
-    if (FMStart::isLoaded())
-        FMStart::instance().close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!FMStart::isLoaded());
-    prompt::setResponder({});
-    cacheapi::SitzungTrennen();
-}
-
 void TestMainWindow::cleanupTestCase()
 {
-    global::reset();
-    cacheapi::resetHooks();
+    testsupport::resetProgram();
     QLocale::setDefault(QLocale::c());
     m_server.stop();
 }
@@ -163,23 +155,17 @@ void TestMainWindow::startState()
     FMStart &window = FMStart::instance();
     QCOMPARE(window.windowTitle(), QStringLiteral("Veltar Warenzugangsprotokoll"));
     QCOMPARE(window.size(), QSize(1002, 473)); // 15030 x 7095 twips
-    QVERIFY(!global::session().LoginError);
-    QCOMPARE(global::session().PName, QStringLiteral("ADM|Adler, Dagmar"));
+    QVERIFY(!global::person().LoginError);
+    QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
     // The session's start-up lines after the login, values without quotes.
     const QStringList lines = m_recording.calls.filter(QRegularExpression(QStringLiteral("^Xecute [ds] ")));
     QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Xecute d ^%XTT", "Xecute s FIRMA=1", "Xecute s FIL=0"}));
 
     auto *litage = control<QComboBox>("litage");
-    QStringList days;
-    for (int i = 0; i < litage->count(); ++i)
-        days << litage->itemText(i);
-    QCOMPARE(days, (QStringList{"", "0", "1", "3", "5", "10", "30"}));
+    QCOMPARE(testsupport::items(*litage), (QStringList{"", "0", "1", "3", "5", "10", "30"}));
     QCOMPARE(litage->currentText(), QStringLiteral("1"));
     auto *special = control<QComboBox>("co_suchtyp");
-    QStringList specials;
-    for (int i = 0; i < special->count(); ++i)
-        specials << special->itemText(i);
-    QCOMPARE(specials, (QStringList{"Keine spezielle Suche", "Zug-Menge = 0  und  Zug-Wert <> 0", "Lagermenge < 0",
+    QCOMPARE(testsupport::items(*special), (QStringList{"Keine spezielle Suche", "Zug-Menge = 0  und  Zug-Wert <> 0", "Lagermenge < 0",
                                     "DEST-Diff. > 10 % o. 10 €"}));
     QCOMPARE(special->currentIndex(), 0);
     QCOMPARE(special->currentText(), QStringLiteral("Keine spezielle Suche"));
@@ -213,22 +199,19 @@ void TestMainWindow::loginRepeatedUntilItSucceeds()
                                                 {"Firma", "1"}, {"Filiale", "0"}};
     for (const auto &[key, value] : stored)
         settings::write(kLoginApp, section, key, value);
-    global::session().ServerRecord = QStringLiteral("1 0 ADM falsch 127.0.0.1 %1 VELTAR").arg(m_server.port());
+    global::connection().ServerRecord = QStringLiteral("1 0 ADM falsch 127.0.0.1 %1 VELTAR").arg(m_server.port());
     int dialogs = 0;
     prompt::setPlayer([&](QDialog &dialog) { // the second attempt asks for the password
         ++dialogs;
-        FMPass::instance().BPASSWORT->setText(QStringLiteral("geheim"));
-        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
-            if (button->text() == QLatin1String("Anmelden"))
-                button->click();
-        }
+        field(FMPass::instance(), "BPASSWORT").setText(QStringLiteral("geheim"));
+        testsupport::button(dialog, QStringLiteral("Anmelden")).click();
     });
     FMStart::instance();
     QCOMPARE(dialogs, 1);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].text, QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."));
-    QVERIFY(!global::session().LoginError);
-    QCOMPARE(global::session().PName, QStringLiteral("ADM|Adler, Dagmar"));
+    QVERIFY(!global::person().LoginError);
+    QCOMPARE(global::person().PName, QStringLiteral("ADM|Adler, Dagmar"));
     QCOMPARE(control<QComboBox>("litage")->currentText(), QStringLiteral("1")); // the start-up went on
 }
 
@@ -365,7 +348,7 @@ void TestMainWindow::closing()
     const QRect frame = window.frameGeometry();
     QVERIFY(global::session().Factory->isConnected());
     if (closeBox)
-        window.close();
+        testsupport::pressCloseBox(window);
     else
         control<QPushButton>("BUClose")->click();
     QCOMPARE(m_programEnds, 1);
@@ -518,7 +501,7 @@ void TestMainWindow::serverStoppedBeforeAQuery()
     // The server goes away and the query runs before the window has noticed: the session still
     // counts as connected, and the failure comes from the query itself.
     m_server.stop();
-    QVERIFY(QMetaObject::invokeMethod(&window, "Timer1_Timer"));
+    window.Timer1_Timer();
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].title, QStringLiteral("Caché Zugriffsfehler"));
     const QString report = QStringLiteral("Vorgang: FMStart.Timer1_Timer Warenzugangsprotokoll.\r\n\r\nFehler: 1000");

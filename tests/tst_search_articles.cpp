@@ -1,8 +1,8 @@
 // The article search against the reference server: its filter lists, the subgroups of a main
 // group, searches whose hits arrive in portions of four as the list draws them, the search text as
 // the server gets it (umlauts, a double quote, an attempt to smuggle in code), the supplier field
-// with its name line and the supplier search behind Home and the button, failed fetches, the
-// choice by double-click, and long searches scrolled to their end.
+// with its name line and the supplier search behind Home and the button, failed fetches, and long
+// searches scrolled to their end. Choosing and closing: tst_search_openers.
 
 #include "access/Global.h"
 #include "access/Session.h"
@@ -15,9 +15,11 @@
 #include "shared/Settings.h"
 #include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
+#include "support/ProgramState.h"
 #include "support/RecordingFactory.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
+#include "support/Widgets.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -34,22 +36,9 @@ using VeltarSu::module;
 
 namespace {
 
-template <typename T>
-T &child(QWidget &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return *found;
-}
-
-QStringList items(const QComboBox &box)
-{
-    QStringList texts;
-    for (int i = 0; i < box.count(); ++i)
-        texts << box.itemText(i);
-    return texts;
-}
+using testsupport::child;
+using testsupport::items;
+using testsupport::type;
 
 // The user picks an entry of a drop-down list.
 void choose(QComboBox &box, int index)
@@ -62,13 +51,6 @@ void search(FMArtsu &dialog, const QString &text)
 {
     child<QLineEdit>(dialog, "SKBEZ").setText(text);
     child<QPushButton>(dialog, "BUSuch").click();
-}
-
-// Types the text key by key, letters beyond ASCII too.
-void type(QWidget &field, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, &field, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
 }
 
 int shownRows(const FMArtsu &dialog)
@@ -119,7 +101,6 @@ class TestSearchArticles : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void cleanupTestCase();
 
     void filterListsAndColumns();
@@ -130,8 +111,6 @@ private slots:
     void searchText();
     void failedFetchInventsNoHit_data();
     void failedFetchInventsNoHit();
-    void doubleClickChoosesTheArticle();
-    void closeBoxChoosesNothing();
     void supplierNameOnEnter_data();
     void supplierNameOnEnter();
     void supplierSearchFromTheField_data();
@@ -150,22 +129,15 @@ void TestSearchArticles::init()
 {
     testsupport::clerkSession(m_server.connString());
     cacheapi::hooks().makeFactory = [this] { return std::make_unique<testsupport::RecordingFactory>(m_record); };
-    module() = VeltarSu::Module();
     m_record = {};
     m_boxes.clear();
     testsupport::answerBoxesWithOk(m_boxes);
     m_log.clear();
 }
 
-void TestSearchArticles::cleanup()
-{
-    prompt::setPlayer({});
-    prompt::setResponder({});
-    global::reset();
-}
-
 void TestSearchArticles::cleanupTestCase()
 {
+    testsupport::resetProgram();
     m_server.stop();
 }
 
@@ -381,32 +353,6 @@ void TestSearchArticles::failedFetchInventsNoHit()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void TestSearchArticles::doubleClickChoosesTheArticle()
-{
-    bool closed = false;
-    const QString chosen = run([&](FMArtsu &dialog) {
-        search(dialog, QStringLiteral("AEPFEL"));
-        VirtualList &view = dialog.list();
-        const QRect cell = view.visualRect(view.model()->index(1, 1));
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center());
-        closed = !dialog.isVisible();
-    });
-    QVERIFY(closed);
-    QCOMPARE(chosen, QStringLiteral("101001"));
-    QVERIFY(logLines().contains(QStringLiteral("FMArtsu.ARTSULI_DblClick;Ende;;0")));
-}
-
-void TestSearchArticles::closeBoxChoosesNothing()
-{
-    module().ArtsuWahl = QStringLiteral("101001");
-    const QString chosen = run([&](FMArtsu &dialog) {
-        search(dialog, QStringLiteral("AEPFEL"));
-        dialog.close();
-    });
-    QCOMPARE(chosen, QString());
-}
-
 void TestSearchArticles::supplierNameOnEnter_data()
 {
     QTest::addColumn<QString>("typed");
@@ -481,10 +427,7 @@ void TestSearchArticles::supplierSearchFromTheField()
         child<QPushButton>(dialog, "BUSuch").click();
         if (!pick)
             return;
-        VirtualList &view = dialog.list();
-        const QRect cell = view.visualRect(view.model()->index(0, 0));
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+        testsupport::doubleClickCell(dialog.list(), 0, 0);
     };
     QCOMPARE(run(article, supplierSearch), QString());
     QCOMPARE(field, supplier);

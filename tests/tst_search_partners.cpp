@@ -1,8 +1,8 @@
 // The supplier and customer searches against the reference server's demo data: the filter lists,
 // searches with and without filters, the 500-row limit, a second search with fewer rows, row
-// texts and colours, the choice by double-click and the close box, the refusal of an empty search
-// text, the normalised search text, the dialogs' geometry and tab order, and failures that leave
-// the dialog usable.
+// texts and colours, the refusal of an empty search text, the normalised search text, the
+// dialogs' geometry and tab order, and failures that leave the dialog usable. Choosing and
+// closing: tst_search_openers.
 
 #include "access/Global.h"
 #include "access/Session.h"
@@ -16,9 +16,11 @@
 #include "shared/Text.h"
 #include "support/AnsweredBoxes.h"
 #include "support/ProgramLog.h"
+#include "support/ProgramState.h"
 #include "support/ReferenceServer.h"
 #include "support/ScriptedFactory.h"
 #include "support/ServerCalls.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,21 +38,8 @@ namespace {
 
 using Play = std::function<void(PartnerSearch &)>;
 
-template <typename T>
-T &child(QWidget &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return *found;
-}
-
-// Types the text key by key, letters beyond ASCII too.
-void type(QWidget &field, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, &field, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-}
+using testsupport::child;
+using testsupport::type;
 
 int shownRows(const PartnerSearch &dialog)
 {
@@ -74,10 +63,6 @@ void search(PartnerSearch &dialog, const QString &text, const QString &code = {}
     child<QPushButton>(dialog, "BUSuch").click();
 }
 
-const QVector<VeltarSu::SuchZeile> &storeOf(const QString &window)
-{
-    return window == QLatin1String("FMLnrsu") ? module().LnrsuZeilen : module().KnrsuZeilen;
-}
 
 } // namespace
 
@@ -97,7 +82,6 @@ class TestSearchPartners : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void cleanupTestCase();
 
     void filterLists_data();
@@ -109,9 +93,6 @@ private slots:
     void moreThan500ShowsTheFirst500();
     void secondSearchWithFewerRows();
     void rowsShowTheirFieldsInColour();
-    void doubleClickOnRow3ChoosesIt_data();
-    void doubleClickOnRow3ChoosesIt();
-    void closeBoxChoosesNothing();
     void emptySearchTextIsRefused_data();
     void emptySearchTextIsRefused();
     void searchTextIsNormalised_data();
@@ -133,22 +114,14 @@ void TestSearchPartners::initTestCase()
 void TestSearchPartners::init()
 {
     testsupport::clerkSession(m_server.connString());
-    module() = VeltarSu::Module();
     m_boxes.clear();
     testsupport::answerBoxesWithOk(m_boxes);
     m_log.clear();
 }
 
-void TestSearchPartners::cleanup()
-{
-    prompt::setPlayer({});
-    prompt::setResponder({});
-}
-
 void TestSearchPartners::cleanupTestCase()
 {
-    cacheapi::SitzungTrennen();
-    global::reset();
+    testsupport::resetProgram();
     m_server.stop();
 }
 
@@ -168,8 +141,6 @@ QString TestSearchPartners::run(const QString &window, const Play &play)
 QList<QStringList> TestSearchPartners::serverRows(const QStringList &arguments)
 {
     auto session = testsupport::connectedSession(m_server.connString());
-    if (!session)
-        return {};
     return testsupport::queryRows(*session, QStringLiteral("VT.Windows"), QStringLiteral("KkrSuche"), arguments, 5);
 }
 
@@ -352,52 +323,6 @@ void TestSearchPartners::rowsShowTheirFieldsInColour()
         QCOMPARE(cells[2][i].value<QBrush>().color(), expected);
     }
     QVERIFY(logLines().contains(QStringLiteral("FMLnrsu.LNRSULI_GetData;Start;2;40")));
-}
-
-void TestSearchPartners::doubleClickOnRow3ChoosesIt_data()
-{
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("list");
-    QTest::newRow("supplier") << "FMLnrsu" << "JAEGER" << "LNRSULI";
-    QTest::newRow("customer") << "FMKnrsu" << "GASTHOF" << "KNRSULI";
-}
-
-void TestSearchPartners::doubleClickOnRow3ChoosesIt()
-{
-    QFETCH(QString, window);
-    QFETCH(QString, text);
-    QFETCH(QString, list);
-    bool closed = false;
-    const QString chosen = run(window, [&](PartnerSearch &dialog) {
-        search(dialog, text);
-        VirtualList &view = dialog.list();
-        const QRect cell = view.visualRect(view.model()->index(2, 1));
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell.center());
-        closed = !dialog.isVisible();
-    });
-    QVERIFY(closed);
-    QCOMPARE(chosen, storeOf(window)[3].Nr);
-    QVERIFY(!chosen.isEmpty());
-    QVERIFY(logLines().contains(window + QLatin1Char('.') + list + QStringLiteral("_DblClick;Ende;") + chosen
-                                + QStringLiteral(";40")));
-    QVERIFY(!settings::read(QStringLiteral("RazodorOD"), QStringLiteral("Windowpos"), window).isEmpty());
-}
-
-void TestSearchPartners::closeBoxChoosesNothing()
-{
-    module().LnrsuWahl = QStringLiteral("10173"); // a choice of an earlier opening is forgotten
-    const QString chosen = run(QStringLiteral("FMLnrsu"), [&](PartnerSearch &dialog) {
-        search(dialog, QStringLiteral("JAEGER"));
-        dialog.list().setCurrentRow(3);
-        dialog.close();
-    });
-    QCOMPARE(chosen, QString());
-    QCOMPARE(module().LnrsuWahl, QString());
-    const QStringList log = logLines();
-    QCOMPARE(log.first(), QStringLiteral("VeltarSU.vt_lnr_su;Start;;0"));
-    QCOMPARE(log.last(), QStringLiteral("VeltarSU.vt_lnr_su;Ende;;0"));
 }
 
 void TestSearchPartners::emptySearchTextIsRefused_data()

@@ -10,8 +10,10 @@
 #include "shared/Prompt.h"
 #include "shared/Settings.h"
 #include "support/ProgramLog.h"
+#include "support/ProgramState.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,6 +28,12 @@
 using namespace cacheapi;
 
 namespace {
+
+// A field of a window, found by its name.
+QLineEdit &field(const QWidget &window, const char *name)
+{
+    return testsupport::child<QLineEdit>(window, QLatin1String(name));
+}
 
 const QString kLogin = QStringLiteral("Cache Login");
 const QString kSection = QStringLiteral("Login");
@@ -47,9 +55,15 @@ class TestServerList : public QObject {
 
     FMServer &list() { return FMServer::instance(); }
     QTableView &view() { return *list().findChild<QTableView *>(); }
-    QPushButton &editButton() { return *list().findChild<QPushButton *>(QString(), Qt::FindChildrenRecursively); }
+    QPushButton &editButton() { return testsupport::button(list(), QStringLiteral("Ändern")); }
     QString port() const { return QString::number(m_server.port()); }
-    QList<QLineEdit *> editable() { return {list().BFIRMA, list().BFIL, list().BSERVERIP, list().BPORT, list().BNAMESPACE}; }
+    QList<QLineEdit *> editable()
+    {
+        QList<QLineEdit *> fields;
+        for (const char *name : {"BFIRMA", "BFIL", "BSERVERIP", "BPORT", "BNAMESPACE"})
+            fields << &field(list(), name);
+        return fields;
+    }
     QStringList logLines() const { return m_log.entries(); }
     QStringList lastLog(int count) const { return logLines().mid(logLines().size() - count); }
     QStringList rows();
@@ -62,7 +76,6 @@ class TestServerList : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void cleanupTestCase();
 
     void loadedWithoutShowing();
@@ -74,7 +87,8 @@ private slots:
     void entryNumberBeyondRangeFails();
     void contextMenuOnRightButtonOnly_data();
     void contextMenuOnRightButtonOnly();
-    void standardRecordFromPickedEntry();
+    void standardRecordFromTheRightClickedRow_data();
+    void standardRecordFromTheRightClickedRow();
     void standardRecordBeforeAnyPick();
     void unknownMenuIndexIsLogged();
     void editingRefusedStaysLocked();
@@ -93,15 +107,14 @@ void TestServerList::initTestCase()
 
 void TestServerList::init()
 {
-    global::reset();
-    resetHooks();
+    testsupport::resetProgram();
     installSessionHooks();
     hooks().wait = [](int) {};
     hooks().endProgram = [] { QFAIL("the program must not end"); };
-    auto &g = global::session();
-    g.ConnString = m_server.connString();
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
+    global::Connection &c = global::connection();
+    c.ConnString = m_server.connString();
+    c.Firma = QStringLiteral("1");
+    c.Filiale = QStringLiteral("0");
     m_boxes.clear();
     m_answers.clear();
     prompt::setResponder([this](const prompt::Message &m) {
@@ -112,18 +125,9 @@ void TestServerList::init()
     m_log.clear();
 }
 
-void TestServerList::cleanup()
-{
-    FMServer::unload();
-    FMPass::unload();
-    SitzungTrennen();
-    prompt::setResponder({});
-}
-
 void TestServerList::cleanupTestCase()
 {
-    resetHooks();
-    global::reset();
+    testsupport::resetProgram();
     m_server.stop();
 }
 
@@ -141,8 +145,7 @@ void TestServerList::clickRow(int row, Qt::MouseButton button)
 {
     list().show();
     QVERIFY(QTest::qWaitForWindowExposed(&list()));
-    const QPoint at = view().visualRect(view().model()->index(row, 1)).center();
-    QTest::mouseClick(view().viewport(), button, {}, at);
+    testsupport::clickCell(view(), row, 1, button);
 }
 
 void TestServerList::pressEdit(prompt::Answer answer)
@@ -167,8 +170,8 @@ void TestServerList::verifyLocked(bool locked)
         QCOMPARE(field->isEnabled(), !locked);
         QCOMPARE(field->palette().color(QPalette::Base), expected);
     }
-    QVERIFY(!list().BWJ->isEnabled());
-    QCOMPARE(list().BWJ->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
+    QVERIFY(!field(list(), "BWJ").isEnabled());
+    QCOMPARE(field(list(), "BWJ").palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
 }
 
 // What a line writes on the server, over a session of its own.
@@ -181,14 +184,14 @@ QString TestServerList::serverValue(const QString &line)
 void TestServerList::loadedWithoutShowing()
 {
     QVERIFY(!FMServer::loaded());
-    list().BFIRMA->text(); // touching a field creates and loads the window
+    field(list(), "BFIRMA").text(); // touching a field creates and loads the window
     QVERIFY(FMServer::loaded());
     QVERIFY(!list().isVisible());
     QCOMPARE(list().windowTitle(), QStringLiteral("VELTAR Server"));
     QCOMPARE(list().CurrentId(), int(FMServer::kNoEntry));
     QCOMPARE(editButton().text(), QStringLiteral("Ändern"));
-    const QStringList texts{list().BFIRMA->text(), list().BFIL->text(), list().BSERVERIP->text(),
-                            list().BPORT->text(), list().BNAMESPACE->text(), list().BWJ->text()};
+    const QStringList texts{field(list(), "BFIRMA").text(), field(list(), "BFIL").text(), field(list(), "BSERVERIP").text(),
+                            field(list(), "BPORT").text(), field(list(), "BNAMESPACE").text(), field(list(), "BWJ").text()};
     QCOMPARE(texts, (QStringList{"1", "0", "127.0.0.1", "1973", "VELTAR", "0"}));
     verifyLocked(true);
     QCOMPARE(list().Lock.interval(), 60000);
@@ -219,7 +222,7 @@ void TestServerList::emptyList()
 
 void TestServerList::failingLoadIsReported()
 {
-    global::session().Firma = QStringLiteral("1 K ^KASSA"); // the session cannot be set up
+    global::connection().Firma = QStringLiteral("1 K ^KASSA"); // the session cannot be set up
     QVERIFY(rows().isEmpty());
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].title, QStringLiteral("Caché Zugriffsfehler"));
@@ -241,12 +244,12 @@ void TestServerList::pickingLoadsTheEntry()
     QFETCH(int, row);
     QFETCH(QStringList, values);
     clickRow(row);
-    const QStringList shown{list().BFIRMA->text(), list().BFIL->text(), list().BSERVERIP->text(),
-                            list().BNAMESPACE->text()};
+    const QStringList shown{field(list(), "BFIRMA").text(), field(list(), "BFIL").text(), field(list(), "BSERVERIP").text(),
+                            field(list(), "BNAMESPACE").text()};
     QCOMPARE(shown, values);
-    QCOMPARE(list().BPORT->text(), port());
+    QCOMPARE(field(list(), "BPORT").text(), port());
     QCOMPARE(list().CurrentId(), row);
-    QCOMPARE(global::session().Firma, QStringLiteral("1")); // the session values stay
+    QCOMPARE(global::connection().Firma, QStringLiteral("1")); // the session values stay
     QCOMPARE(global::session().BusyCount, 0);
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(lastLog(4), (QStringList{"FMServer.ctList_MouseDown;Start;;40", "FMServer.ctList_MouseDown;Ende;;40",
@@ -257,7 +260,7 @@ void TestServerList::entryNumberBeyondRangeFails()
 {
     clickRow(1);
     serverValue(QStringLiteral("S ^KASSA(300)=\"2`1`127.0.0.9`1975`TEST`0`Zu gross\""));
-    QMetaObject::invokeMethod(&list(), "Form_Load");
+    list().Form_Load();
     QCOMPARE(rows().last(), QStringLiteral("300 Zu gross"));
     QCOMPARE(list().CurrentId(), int(FMServer::kNoEntry)); // loading again forgets the pick
     clickRow(1);
@@ -266,7 +269,7 @@ void TestServerList::entryNumberBeyondRangeFails()
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY2(m_boxes[0].text.startsWith(QStringLiteral("Vorgang: FMServer.ctList_Click Lade Verbindungsdaten.")),
              qPrintable(m_boxes[0].text));
-    QCOMPARE(list().BSERVERIP->text(), QStringLiteral("127.0.0.9")); // fields already filled keep their values
+    QCOMPARE(field(list(), "BSERVERIP").text(), QStringLiteral("127.0.0.9")); // fields already filled keep their values
     QCOMPARE(list().CurrentId(), 1);
     QVERIFY(logLines().contains(QStringLiteral("FMServer.ctList_Click;Ende mit Fehler;;40")));
 }
@@ -294,19 +297,42 @@ void TestServerList::contextMenuOnRightButtonOnly()
     menu->hide();
 }
 
-void TestServerList::standardRecordFromPickedEntry()
+void TestServerList::standardRecordFromTheRightClickedRow_data()
 {
+    QTest::addColumn<int>("picked"); // the row clicked before; -1: none
+    QTest::addColumn<int>("row");    // the row right-clicked
+    QTest::addColumn<QString>("firma");
+    QTest::addColumn<QString>("filiale");
+    QTest::newRow("the picked row") << 1 << 1 << "1" << "1";
+    QTest::newRow("no row picked before") << -1 << 1 << "1" << "1";
+    QTest::newRow("another row picked before") << 0 << 2 << "2" << "0";
+}
+
+// The menu saves the row under the right click, which the user sees highlighted.
+void TestServerList::standardRecordFromTheRightClickedRow()
+{
+    QFETCH(int, picked);
+    QFETCH(int, row);
+    QFETCH(QString, firma);
+    QFETCH(QString, filiale);
     FMPass::instance().KeinDefaultEintrag = true;
-    clickRow(1);
-    clickRow(1, Qt::RightButton);
-    list().findChild<QMenu *>()->actions().first()->trigger();
+    if (picked >= 0)
+        clickRow(picked);
+    clickRow(row, Qt::RightButton);
+    auto *menu = list().findChild<QMenu *>();
+    QVERIFY(menu->isVisible());
+    QCOMPARE(list().CurrentId(), row);
+    QCOMPARE(field(list(), "BFIRMA").text(), firma);
+    menu->actions().first()->trigger();
+    menu->hide();
     QVERIFY(!FMPass::instance().KeinDefaultEintrag);
     const QStringList keys{"ServerObjekt", "Firma", "Filiale", "Server", "Port", "Namespace", "Name", "Passwort"};
     QStringList values;
     for (const QString &key : keys)
         values << stored(key);
-    QCOMPARE(values, (QStringList{"1", "1", "1", "127.0.0.1", port(), "VELTAR", "<absent>", "<absent>"}));
-    QCOMPARE(global::session().ServerObjekt, QString()); // the session values are not touched
+    QCOMPARE(values,
+             (QStringList{QString::number(row), firma, filiale, "127.0.0.1", port(), "VELTAR", "<absent>", "<absent>"}));
+    QCOMPARE(global::connection().ServerObjekt, QString()); // the session values are not touched
     const QStringList log = logLines();
     QVERIFY(log.contains(QStringLiteral("FMServer.mRechts_Click;Start;0;40")));
     QVERIFY(log.contains(QStringLiteral("FMServer.Sichern;Start;;40")));
@@ -324,7 +350,7 @@ void TestServerList::standardRecordBeforeAnyPick()
 
 void TestServerList::unknownMenuIndexIsLogged()
 {
-    QMetaObject::invokeMethod(&list(), "mRechts_Click", Q_ARG(int, 3));
+    list().mRechts_Click(3);
     QCOMPARE(stored(QStringLiteral("ServerObjekt")), QStringLiteral("<absent>"));
     QCOMPARE(lastLog(3), (QStringList{"FMServer.mRechts_Click;Start;3;40",
                                              "FMServer.mRechts_Click;Programmierter Fehler Case;3;0",
@@ -349,11 +375,11 @@ void TestServerList::editingNotSavedKeepsTheTexts()
 {
     clickRow(0);
     pressEdit(prompt::Answer::Yes);
-    list().BNAMESPACE->setText(QStringLiteral("NEU"));
+    field(list(), "BNAMESPACE").setText(QStringLiteral("NEU"));
     pressEdit(prompt::Answer::No);
     QCOMPARE(m_boxes.last().text, QStringLiteral("Änderungen sichern?\r\nDer Eintrag wird am Standardserver gespeichert"));
     verifyLocked(true);
-    QCOMPARE(list().BNAMESPACE->text(), QStringLiteral("NEU"));
+    QCOMPARE(field(list(), "BNAMESPACE").text(), QStringLiteral("NEU"));
     QCOMPARE(serverValue(QStringLiteral("W $P(^KASSA(0),\"`\",5)")), QStringLiteral("VELTAR"));
     list().Sichern();
     QCOMPARE(stored(QStringLiteral("Namespace")), QStringLiteral("NEU"));
@@ -365,15 +391,16 @@ void TestServerList::editedEntryIsSavedOnTheStandardServer()
     clickRow(1);
     const QString before = serverValue(QStringLiteral("W ^KASSA(1)"));
     pressEdit(prompt::Answer::Yes);
-    list().BFIL->setText(QStringLiteral("7"));
-    list().BSERVERIP->setText(QStringLiteral("127.0.0.2"));
+    field(list(), "BFIL").setText(QStringLiteral("7"));
+    field(list(), "BSERVERIP").setText(QStringLiteral("127.0.0.2"));
     pressEdit(prompt::Answer::Yes);
     const QString after = serverValue(QStringLiteral("W ^KASSA(1)"));
     serverValue(QStringLiteral("S ^KASSA(1)=\"") + before + QLatin1Char('"'));
     QCOMPARE(after, QStringLiteral("1`7`127.0.0.2`%1`VELTAR`0`Filiale Nord").arg(port()));
     const auto &g = global::session();
-    QCOMPARE(g.ConnString, QStringLiteral("cn_iptcp:127.0.0.2[%1]:VELTAR").arg(port()));
-    QCOMPARE(QStringList({g.ServerObjekt, g.Firma, g.Filiale, g.ServerIP}), (QStringList{"1", "1", "7", "127.0.0.2"}));
+    const global::Connection &c = global::connection();
+    QCOMPARE(c.ConnString, QStringLiteral("cn_iptcp:127.0.0.2[%1]:VELTAR").arg(port()));
+    QCOMPARE(QStringList({c.ServerObjekt, c.Firma, c.Filiale, c.ServerIP}), (QStringList{"1", "1", "7", "127.0.0.2"}));
     QVERIFY(g.Factory->isConnected()); // the take-over looked up the personnel code on the standard server
     QCOMPARE(stored(QStringLiteral("Filiale")), QStringLiteral("0")); // saving on the server is not the standard
     QVERIFY(m_boxes.size() == 2);
@@ -384,14 +411,15 @@ void TestServerList::savingWithoutPickedEntryFails()
 {
     storeStandard();
     pressEdit(prompt::Answer::Yes);
-    list().BFIRMA->setText(QStringLiteral("2"));
+    field(list(), "BFIRMA").setText(QStringLiteral("2"));
     pressEdit(prompt::Answer::Yes);
     QCOMPARE(m_boxes.size(), 3);
     QVERIFY2(m_boxes[2].text.startsWith(QStringLiteral("Vorgang: FMServer.BUEdit_Click Sichern Verbindungsdaten.\r\n\r\nFehler: 6\r\n")),
              qPrintable(m_boxes[2].text));
     const auto &g = global::session();
-    QCOMPARE(g.Port, port()); // the standard values loaded for saving stay
-    QCOMPARE(g.Firma, QStringLiteral("1"));
+    const global::Connection &c = global::connection();
+    QCOMPARE(c.Port, port()); // the standard values loaded for saving stay
+    QCOMPARE(c.Firma, QStringLiteral("1"));
     QVERIFY(g.Factory->isConnected());
     QCOMPARE(serverValue(QStringLiteral("W $D(^KASSA(255))")), QStringLiteral("0"));
     QCOMPARE(lastLog(1), QStringList{QStringLiteral("FMServer.BUEdit_Click;Ende mit Fehler;;40")});
@@ -402,10 +430,10 @@ void TestServerList::idleTimers()
     list().Lock.start();
     ZugriffBeginn(false, false);
     QVERIFY(!list().Lock.isActive()); // the busy guard stops the idle timer
-    QMetaObject::invokeMethod(&list(), "Lock_Timer");
+    list().Lock_Timer();
     QVERIFY(!global::session().Factory->isConnected());
     QCOMPARE(global::session().BusyCount, 0);
-    QMetaObject::invokeMethod(&list(), "ArchivLock_Timer");
+    list().ArchivLock_Timer();
     QCOMPARE(lastLog(2), (QStringList{"FMServer.Lock_Timer;Start/Ende;;40", "FMServer.ArchivLock_Timer;Start/Ende;;40"}));
 }
 

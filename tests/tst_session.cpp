@@ -5,6 +5,7 @@
 #include "access/Session.h"
 #include "access/Zugriff.h"
 #include "shared/Prompt.h"
+#include "support/ProgramState.h"
 #include "support/ScriptedFactory.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@ class TestSession : public QObject {
 
 private slots:
     void init();
-    void cleanup();
 
     void unreachableServerGivesUpAfterTwoRounds();
     void keepTryingNeverAsks();
@@ -46,17 +46,17 @@ private slots:
 
 void TestSession::init()
 {
-    global::reset();
-    resetHooks();
+    testsupport::resetProgram();
     m_server = {};
     m_events.clear();
-    auto &g = global::session();
-    g.ConnString = QStringLiteral("cn_iptcp:127.0.0.1[1973]:VELTAR");
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
-    g.PersonalCode = QStringLiteral("M]L");
-    g.Standort = QStringLiteral("01");
-    g.PName = QStringLiteral("M]L|Müller");
+    global::Connection &c = global::connection();
+    global::Person &p = global::person();
+    c.ConnString = QStringLiteral("cn_iptcp:127.0.0.1[1973]:VELTAR");
+    c.Firma = QStringLiteral("1");
+    c.Filiale = QStringLiteral("0");
+    c.PersonalCode = QStringLiteral("M]L");
+    p.Standort = QStringLiteral("01");
+    p.PName = QStringLiteral("M]L|Müller");
     auto &h = hooks();
     h.makeFactory = m_server.maker();
     h.wait = [this](int hundredths) { record(QStringLiteral("wait %1").arg(hundredths)); };
@@ -68,13 +68,6 @@ void TestSession::init()
         record(QStringLiteral("box %1|%2|%3").arg(int(m.icon)).arg(m.title, m.text));
         return prompt::Answer::Ok;
     });
-}
-
-void TestSession::cleanup()
-{
-    prompt::setResponder({});
-    resetHooks();
-    global::reset();
 }
 
 void TestSession::unreachableServerGivesUpAfterTwoRounds()
@@ -90,7 +83,7 @@ void TestSession::unreachableServerGivesUpAfterTwoRounds()
     QCOMPARE(m_events, (QStringList{"wait 1000", "wait 1000", exclamation, "server list", "wait 1000", "wait 1000",
                                     critical, "hide server list", "login exit"}));
     QCOMPARE(m_server.attempts, 6);
-    QVERIFY(global::session().PName.isEmpty());
+    QVERIFY(global::person().PName.isEmpty());
     QVERIFY(global::session().Factory && !global::session().Factory->isConnected());
     QVERIFY(m_server.lines.isEmpty());
 }
@@ -112,7 +105,7 @@ void TestSession::serverListCanRepairTheConnection()
     m_server.connectOthers = true;
     hooks().showServerList = [this] {
         record(QStringLiteral("server list"));
-        global::session().ConnString = QStringLiteral("cn_iptcp:127.0.0.2[1972]:VELTAR");
+        global::connection().ConnString = QStringLiteral("cn_iptcp:127.0.0.2[1972]:VELTAR");
     };
     Verbinden(false);
     QCOMPARE(m_server.attempts, 4);
@@ -123,7 +116,7 @@ void TestSession::serverListCanRepairTheConnection()
 
 void TestSession::setUpLinesOfAFreshSession()
 {
-    global::session().PersonalCode = QStringLiteral("A\"B");
+    global::connection().PersonalCode = QStringLiteral("A\"B");
     m_server.connectOthers = true;
     Verbinden(false);
     QCOMPARE(m_server.classes, QStringList{"VT.Windows"});
@@ -133,7 +126,7 @@ void TestSession::setUpLinesOfAFreshSession()
 
 void TestSession::setUpRefusesUnsafeCompany()
 {
-    global::session().Firma = QStringLiteral("1 K ^KASSA");
+    global::connection().Firma = QStringLiteral("1 K ^KASSA");
     m_server.connectOthers = true;
     try {
         Verbinden(false);
@@ -227,7 +220,7 @@ void TestSession::failedWorkIsReported()
     QFETCH(int, count);
     m_server.connectOthers = true;
     if (!sessionUp)
-        global::session().Firma = QStringLiteral("1 K ^KASSA");
+        global::connection().Firma = QStringLiteral("1 K ^KASSA");
     m_server.failures.insert(QStringLiteral("S X=1/0"), {150373210, QStringLiteral("DIVZERO")});
     Operation operation{QStringLiteral("Probe")};
     operation.closes = closes;

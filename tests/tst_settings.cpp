@@ -129,6 +129,12 @@ void TestSettings::startRecordAccepted_data()
     QTest::newRow("code of four characters") << "1 0 ADMI geheim" << false;
     QTest::newRow("numeric code") << "1 0 123 geheim" << false;
     QTest::newRow("company not a number") << "A 0 ADM geheim" << false;
+    // Company and branch go into routine lines unquoted, which take digits only.
+    QTest::newRow("company with a sign") << "+1 0 ADM geheim" << false;
+    QTest::newRow("negative company") << "-1 0 ADM geheim" << false;
+    QTest::newRow("company with an exponent") << "1e3 0 ADM geheim" << false;
+    QTest::newRow("branch with a decimal point") << "1 1.5 ADM geheim" << false;
+    QTest::newRow("company with a tab after it") << "1\t 0 ADM geheim" << false;
     QTest::newRow("branch not a number") << "1 X ADM geheim" << false;
     QTest::newRow("company only: no branch") << "2" << false;
     QTest::newRow("two spaces: empty branch") << "1  ADM geheim" << false;

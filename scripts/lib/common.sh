@@ -4,7 +4,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$repo/build"
 
 # Debian packages the project builds and runs with.
-packages=(g++ make cmake qt6-base-dev fis-gtm procps poppler-utils fonts-dejavu-core qt6-translations-l10n)
+packages=(g++ make cmake qt6-base-dev qt6-base-private-dev fis-gtm procps poppler-utils fonts-dejavu-core qt6-translations-l10n)
 
 # Runs a command as root: directly when we are root, else through sudo.
 as_root() {

@@ -19,7 +19,7 @@ struct ScriptedServer {
     bool connectOthers = false;
     int attempts = 0;                    // factories that tried to connect
     QStringList connStrings;             // the connection string of each attempt
-    QStringList lines;                   // routine lines run through Xecute, in order
+    QStringList lines;                   // first argument of every method but sys_close (Xecute's lines), in order
     QStringList classes;                 // classes of the objects created
     QMap<QString, QString> answers;      // line -> what it writes (default: empty)
     QMap<QString, QPair<int, QString>> failures; // line -> number and text of the error it raises

@@ -1,5 +1,6 @@
 #include "ServerCalls.h"
 
+#include "ProgramState.h"
 #include "access/Global.h"
 #include "access/Session.h"
 
@@ -17,15 +18,15 @@ std::unique_ptr<server::TcpFactory> connectedSession(const QString &connString)
 
 void clerkSession(const QString &connString, const QString &standort)
 {
-    global::reset();
-    cacheapi::resetHooks();
+    resetProgram();
     cacheapi::hooks().wait = [](int) {};
-    global::Session &g = global::session();
-    g.ConnString = connString;
-    g.Firma = QStringLiteral("1");
-    g.Filiale = QStringLiteral("0");
-    g.PersonalCode = QStringLiteral("ADM");
-    g.Standort = standort;
+    global::Connection &c = global::connection();
+    global::Person &p = global::person();
+    c.ConnString = connString;
+    c.Firma = QStringLiteral("1");
+    c.Filiale = QStringLiteral("0");
+    c.PersonalCode = QStringLiteral("ADM");
+    p.Standort = standort;
 }
 
 QString xecute(server::Factory &factory, const QString &line)

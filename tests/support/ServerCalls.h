@@ -13,12 +13,13 @@
 
 namespace testsupport {
 
-// A session connected to connString; fails the calling test (QVERIFY) when it cannot connect.
+// A session of its own on the server of connString. When it cannot connect, a warning says why
+// and the session stays unconnected: the caller's first call on it then fails.
 std::unique_ptr<server::TcpFactory> connectedSession(const QString &connString);
 
-// A fresh program state with the session values of clerk ADM of company 1, branch 0 at the
-// location `standort` on the server of `connString`: session values and hooks reset, no real
-// waiting between connection attempts. The first server operation connects.
+// A fresh program state (resetProgram) with the session values of clerk ADM of company 1,
+// branch 0 at the location `standort` on the server of `connString`, and no real waiting between
+// connection attempts. The first server operation connects.
 void clerkSession(const QString &connString, const QString &standort = QStringLiteral("01"));
 
 // Runs one routine line and returns what it wrote; the object is closed with "sys_close".
