@@ -15,10 +15,10 @@ namespace {
 
 const QString kOperation = QStringLiteral("FMStart.Timer1_Timer Warenzugangsprotokoll");
 // How often the rows received so far are shown while a journal arrives: every tenth of a second,
-// or less often when showing them takes longer (a list of many rows), so that showing takes at
-// most a tenth of the time.
+// or less often when showing them takes longer (painting the list costs more than reading many
+// rows), so that showing takes at most a twentieth of the time.
 constexpr qint64 kShowEveryMs = 100;
-constexpr qint64 kShowShare = 10;
+constexpr qint64 kShowShare = 20;
 // Rows between two looks at the clock.
 constexpr qint64 kRowsBetweenLooks = 256;
 
