@@ -235,8 +235,12 @@ void Ende()
     logeintrag(QStringLiteral("cacheapi.Ende"), QStringLiteral("Start ENDE"), QString(), 0);
     const QList<QPointer<QWidget>> windows = loadedWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if (*it)
-            (*it)->close();
+        try {
+            if (*it)
+                (*it)->close();
+        } catch (const std::exception &) {
+            // A window that fails to unload must not keep the others loaded.
+        }
     }
     logeintrag(QStringLiteral("cacheapi.Ende"), QStringLiteral("Ende ENDE"), QStringLiteral("es folgt end"), 0);
     hooks().endProgram();

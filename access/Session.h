@@ -44,8 +44,8 @@ void SitzungTrennen();
 void ArchivTrennen();
 // Every window reports here when it is loaded, so that the end can unload them last to first.
 void windowLoaded(QWidget *window);
-// Unloads every loaded window, last to first, and ends the program; returns only when a test
-// replaced the program end.
+// Unloads every loaded window, last to first (a window that fails to unload is passed over), and
+// ends the program; returns only when a test replaced the program end.
 void Ende();
 
 } // namespace cacheapi

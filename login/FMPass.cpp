@@ -139,12 +139,27 @@ void FMPass::standorteZeigen(const QString &liste)
     co_standort->setCurrentIndex(co_standort->findData(global::person().Standort));
 }
 
+// The window is activated when it is shown and when the user comes to it from another window of
+// this program; coming back from another program is no activation.
 bool FMPass::event(QEvent *event)
 {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate && isVisible() && !m_activating) {
-        QScopedValueRollback<bool> once(m_activating, true);
-        Form_Activate();
+    switch (event->type()) {
+    case QEvent::Show:
+        m_programLeft = false;
+        break;
+    case QEvent::WindowDeactivate:
+        m_programLeft = !QApplication::activeWindow();
+        break;
+    case QEvent::WindowActivate:
+        if (isVisible() && !m_activating && !m_programLeft) {
+            QScopedValueRollback<bool> once(m_activating, true);
+            Form_Activate();
+        }
+        m_programLeft = false;
+        break;
+    default:
+        break;
     }
     return handled;
 }

@@ -65,5 +65,6 @@ private:
     QPushButton *const cmdServer;
     bool m_standorteGeladen = false;
     bool m_activating = false;
+    bool m_programLeft = false; // the user went from this window to another program
     bool m_closing = false;
 };

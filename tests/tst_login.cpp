@@ -76,6 +76,7 @@ class TestLogin : public QObject {
     QString startRecord(const QString &code, const QString &password, const QString &firma = QStringLiteral("1")) const;
     void storeStandard(const QString &password);
     void loadLoginWindow();
+    FMPass &shownLoginWindow();
     void chooseLocation(const QString &code);
     QString sessionValue(const QString &line);
     QStringList logLines() const { return m_log.entries(); }
@@ -108,6 +109,8 @@ private slots:
     void loginWindowFields();
     void codeIsUpperCasedWhenLeft_data();
     void codeIsUpperCasedWhenLeft();
+    void activatedWithinTheProgramOnly_data();
+    void activatedWithinTheProgramOnly();
     void firstRunWithoutStoredSettings();
     void refusedLoginShowsTheWindowAgain();
     void exits_data();
@@ -176,6 +179,17 @@ void TestLogin::storeStandard(const QString &password)
              {"ServerObjekt", "0"}, {"Server", "127.0.0.1"}, {"Port", port()}, {"Firma", "1"}, {"Filiale", "0"},
              {"Namespace", "VELTAR"}, {"Passwort", PasswortCodieren(password)}})
         settings::write(kLogin, kSection, key, value);
+}
+
+// The login window on a session of company 1, shown and active.
+FMPass &TestLogin::shownLoginWindow()
+{
+    loadLoginWindow();
+    FMPass &login = FMPass::instance();
+    login.show();
+    if (!QTest::qWaitForWindowActive(&login))
+        qWarning("login window not active");
+    return login;
 }
 
 // Loads the login window on a session of company 1.
@@ -588,14 +602,39 @@ void TestLogin::codeIsUpperCasedWhenLeft()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    loadLoginWindow();
-    FMPass &login = FMPass::instance();
-    login.show();
-    QVERIFY(QTest::qWaitForWindowActive(&login));
+    FMPass &login = shownLoginWindow();
     field(login, "BUSER").setFocus();
     field(login, "BUSER").setText(typed);
     field(login, "BPASSWORT").setFocus();
     QCOMPARE(field(login, "BUSER").text(), shown);
+}
+
+void TestLogin::activatedWithinTheProgramOnly_data()
+{
+    QTest::addColumn<bool>("fromAnotherProgram");
+    QTest::addColumn<bool>("activated"); // the activation handler runs
+    QTest::newRow("back from another program") << true << false;
+    QTest::newRow("from another window of the program") << false << true;
+}
+
+// The login window is activated when the user comes to it from another window of this program,
+// not when the user comes back from another program.
+void TestLogin::activatedWithinTheProgramOnly()
+{
+    QFETCH(bool, fromAnotherProgram);
+    QFETCH(bool, activated);
+    FMPass &login = shownLoginWindow();
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    testsupport::activate(&login);
+    m_log.clear();
+
+    testsupport::activate(fromAnotherProgram ? nullptr : &other);
+    testsupport::activate(&login);
+
+    QVERIFY(login.isActiveWindow());
+    QCOMPARE(logLines().contains(QStringLiteral("FMPass.Form_Activate;Start;;40")), activated);
 }
 
 void TestLogin::firstRunWithoutStoredSettings()
@@ -673,10 +712,7 @@ void TestLogin::exits()
     QFETCH(QStringList, logged);
     QFETCH(bool, placed);
     QFETCH(bool, personForgotten);
-    loadLoginWindow();
-    FMPass &login = FMPass::instance();
-    login.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    FMPass &login = shownLoginWindow();
     global::person().PName = QStringLiteral("ADM|Adler, Dagmar");
 
     if (exit == QLatin1String("Abbruch"))

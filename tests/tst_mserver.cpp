@@ -9,7 +9,7 @@
 #include <QtTest>
 
 using testsupport::errorNumberOf;
-using testsupport::frame;
+using testsupport::rawFrame;
 using testsupport::horolog;
 using testsupport::queryRows;
 using testsupport::RawPeer;
@@ -60,14 +60,14 @@ struct Conversation {
     // The fields of the OK answer to one request, after "OK"; empty for any other answer.
     QList<QByteArray> ok(const QList<QByteArray> &request)
     {
-        peer.send(frame(request));
+        peer.send(rawFrame(request));
         const auto answer = peer.answer();
         return answer && answer->value(0) == "OK" ? answer->mid(1) : QList<QByteArray>{};
     }
     // The error number of the ER answer to one request; 0 for any other answer.
     int error(const QList<QByteArray> &request)
     {
-        peer.send(frame(request));
+        peer.send(rawFrame(request));
         const auto answer = peer.answer();
         return answer && answer->value(0) == "ER" ? answer->value(1).toInt() : 0;
     }
@@ -79,7 +79,7 @@ struct Conversation {
                                             int *batches = nullptr, qsizetype before = 0)
     {
         QList<QByteArray> values;
-        peer.send(frame({op, id}));
+        peer.send(rawFrame({op, id}));
         for (int n = 1;; ++n) {
             const auto answer = peer.answer();
             if (!answer || answer->size() < 3 || answer->at(0) != "OK" || (answer->size() - 3) % columns != 0)
@@ -96,7 +96,7 @@ struct Conversation {
             if (answer->at(1) != "M" || answer->at(2).toLongLong() != rows || rows == 0)
                 return std::nullopt;
             if (op == "RSF")
-                peer.send(frame({op, id}));
+                peer.send(rawFrame({op, id}));
         }
     }
 };

@@ -263,25 +263,34 @@ void TestSession::closingObjectsIgnoresErrors()
     QVERIFY(!none);
 }
 
+// Every loaded window is unloaded, the last loaded first; one that fails to unload does not keep
+// the others loaded or the program from ending.
 void TestSession::endUnloadsWindowsLastFirst()
 {
     struct Window : QWidget {
         QStringList *closes;
-        void closeEvent(QCloseEvent *) override { *closes << windowTitle(); }
+        bool fails = false;
+        void closeEvent(QCloseEvent *) override
+        {
+            *closes << windowTitle();
+            if (fails)
+                throw server::ServerError(5, QStringLiteral("weg"));
+        }
     };
     QStringList closes;
-    Window first, second;
-    first.closes = second.closes = &closes;
+    Window first, failing, last;
+    first.closes = failing.closes = last.closes = &closes;
     first.setWindowTitle(QStringLiteral("erstes"));
-    second.setWindowTitle(QStringLiteral("zweites"));
-    windowLoaded(&first);
-    windowLoaded(&second);
+    failing.setWindowTitle(QStringLiteral("fehlerhaftes"));
+    last.setWindowTitle(QStringLiteral("letztes"));
+    failing.fails = true;
+    for (Window *window : {&first, &failing, &last})
+        windowLoaded(window);
     bool ended = false;
     hooks().endProgram = [&] { ended = true; };
     Ende();
     QVERIFY(ended);
-    QVERIFY(closes.indexOf(QStringLiteral("zweites")) >= 0);
-    QVERIFY(closes.indexOf(QStringLiteral("zweites")) < closes.indexOf(QStringLiteral("erstes")));
+    QCOMPARE(closes, (QStringList{"letztes", "fehlerhaftes", "erstes"}));
 }
 
 QTEST_MAIN(TestSession)

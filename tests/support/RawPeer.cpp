@@ -3,10 +3,13 @@
 #include "access/Wire.h"
 
 #include <QDeadlineTimer>
+#include <QThread>
+
+#include <csignal>
 
 namespace testsupport {
 
-QByteArray frame(const QList<QByteArray> &fields)
+QByteArray rawFrame(const QList<QByteArray> &fields)
 {
     QByteArray payload;
     for (const auto &f : fields)
@@ -64,7 +67,7 @@ std::optional<QList<QByteArray>> RawPeer::answer(int ms)
 
 QString RawPeer::connect()
 {
-    send(frame({"CON", "VELTAR"}));
+    send(rawFrame({"CON", "VELTAR"}));
     const QByteArray hello = drain(500);
     return QString::fromLatin1(hello.mid(hello.lastIndexOf(':') + 1));
 }
@@ -77,6 +80,19 @@ bool RawPeer::closedByServer(int ms)
         socket.readAll();
     }
     return socket.state() != QAbstractSocket::ConnectedState;
+}
+
+bool processAlive(const QString &pid)
+{
+    return !pid.isEmpty() && ::kill(pid.toInt(), 0) == 0;
+}
+
+bool jobEnds(const QString &pid, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (processAlive(pid) && !deadline.hasExpired())
+        QThread::msleep(50);
+    return !processAlive(pid);
 }
 
 } // namespace testsupport

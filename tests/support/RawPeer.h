@@ -1,6 +1,7 @@
 #pragma once
-// A raw connection to the reference server that speaks the frames of docs/protocol.md byte for
-// byte, for what the client library never sends and for checking answers frame by frame.
+// A raw connection to the reference server that speaks bytes, for what the client library never
+// sends: malformed frames, frames cut short, clients that vanish, and for reading answers frame by
+// frame. And the session jobs behind such connections, watched as processes.
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +13,7 @@
 namespace testsupport {
 
 // One frame of the wire protocol built from fields.
-QByteArray frame(const QList<QByteArray> &fields);
+QByteArray rawFrame(const QList<QByteArray> &fields);
 
 struct RawPeer {
     QTcpSocket socket;
@@ -30,5 +31,9 @@ struct RawPeer {
 private:
     bool waitFor(qsizetype bytes, int ms);
 };
+
+bool processAlive(const QString &pid);
+// Waits until the job has ended (its process is gone).
+bool jobEnds(const QString &pid, int ms = 10000);
 
 } // namespace testsupport

@@ -42,6 +42,12 @@ void pressCloseBox(QWidget &window)
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
 }
 
+void activate(QWidget *window)
+{
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+        window ? window->windowHandle() : nullptr);
+}
+
 namespace {
 
 QPoint centre(const QAbstractItemView &view, int row, int column)

@@ -38,6 +38,8 @@ QStringList items(const QComboBox &box);
 
 // The window's close box, as the window system reports it (a close request from outside).
 void pressCloseBox(QWidget &window);
+// The window system makes the window the active one, or, with none, another program's.
+void activate(QWidget *window);
 
 // Clicks the cell of a list with the button; a double click with the left button.
 void clickCell(QAbstractItemView &view, int row, int column, Qt::MouseButton mouseButton = Qt::LeftButton);
