@@ -23,6 +23,9 @@ BareSession::BareSession(quint16 port)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const int on = 1;
     ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // A server that falls silent fails the benchmark instead of stalling it.
+    const timeval silence{120, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &silence, sizeof silence);
     if (::connect(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
         ::close(m_fd);
         throw std::runtime_error("bare connect failed");
@@ -43,7 +46,7 @@ void BareSession::send(const std::vector<std::string> &fields)
     std::snprintf(header, sizeof header, "%08zu", payload.size());
     const std::string frame = header + payload;
     for (size_t sent = 0; sent < frame.size();) {
-        const ssize_t n = ::send(m_fd, frame.data() + sent, frame.size() - sent, 0);
+        const ssize_t n = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
             throw std::runtime_error("bare send failed");
         sent += size_t(n);

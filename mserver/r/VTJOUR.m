@@ -11,8 +11,8 @@ select(a) ; VT.WazugJour.getliste(Firma, Filiale, date, article, days back, spec
  new f,b,to,art,days,sp,h
  set f=$$need^VTUTL(a(1),"Firma"),b=$$need^VTUTL(a(2),"Filiale")
  set to=$$hdate^VTUTL(a(3))
- if to="" do fail^VTSES(7,"Falsches Datum: "_a(3))
- set art=$$trim^VTUTL(a(4)),days=$select(a(5)?1.N:+a(5),1:0),sp=$$special(a(6))
+ if to="" do fail^VTSES(7,"Falsches Datum: "_$$short^VTUTL(a(3)))
+ set art=$$key^VTUTL($$trim^VTUTL(a(4)),"Artikel"),days=$select(a(5)?1.N:+a(5),1:0),sp=$$special(a(6))
  set h=$$handle
  set %vt("wz",h,"f")=f,%vt("wz",h,"b")=b,%vt("wz",h,"a")=art,%vt("wz",h,"sp")=sp
  ; with an article: all its receipts up to the date, found through the article index
@@ -22,7 +22,7 @@ select(a) ; VT.WazugJour.getliste(Firma, Filiale, date, article, days back, spec
  ;
 special(x) ; the special search: 0 none, 1 quantity 0 with a value, 2 negative stock, 3 cost price jump
  if x=""!(x="-1") quit 0
- if x'?1N!(x>3) do fail^VTSES(7,"Falsche Sondersuche: "_x)
+ if x'?1N!(x>3) do fail^VTSES(7,"Falsche Sondersuche: "_$$short^VTUTL(x))
  quit +x
  ;
 handle() ; a new selection handle of this session; drops all but the two selections before it
@@ -43,7 +43,7 @@ rows(a,cur) ; VT.XW.Liste(handle): a cursor over a selection of this session (er
  quit "batch^VTJOUR"
  ;
 known(h) ; checks that h is a selection of this session (error 7)
- if h'?1.9N!'$data(%vt("wz",+h)) do fail^VTSES(7,"Unbekannte Liste: "_h)
+ if h'?1.9N!'$data(%vt("wz",+h)) do fail^VTSES(7,"Unbekannte Liste: "_$$short^VTUTL(h))
  quit
  ;
 batch(cur,ds,lim) ; Liste's rows: the next rows of the cursor in wire form, about lim bytes
