@@ -29,6 +29,7 @@ const QList<QByteArray> kRequests = {
     testsupport::rawFrame({"RSO", "VT.XW", "Liste"}),
     testsupport::rawFrame({"RSX", "1", "1"}),
     testsupport::rawFrame({"RSF", "1"}),
+    testsupport::rawFrame({"RSS", "1"}),
     testsupport::rawFrame({"OPN", "VT.KassaSW", "0"}),
     testsupport::rawFrame({"CON", "VELTAR"}),
 };
@@ -101,6 +102,7 @@ private slots:
     void lineThatHaltsEndsOnlyItsSession();
     void clientVanishingMidAnswer();
     void clientVanishingMidFrame();
+    void clientVanishingMidStream();
     void noJobLeftBehind();
     void randomFramesOnlyGetAnswersOrAClose();
     void serverDyingMidJournalIsAnError();
@@ -262,6 +264,28 @@ void TstMserverRobust::clientVanishingMidFrame()
     peer.socket.disconnectFromHost();
     QVERIFY(jobEnds(job));
     QCOMPARE(xecute(*m_witness, QStringLiteral("W $D(^KASSA(0))")), QStringLiteral("1"));
+    witnessStillServes();
+}
+
+void TstMserverRobust::clientVanishingMidStream()
+{
+    QString error;
+    QVERIFY2(m_server.generate(60000, QStringLiteral("9"), QStringLiteral("2"), 30, &error), qPrintable(error));
+    RawPeer peer(m_server.port());
+    const QString job = peer.connect();
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+    for (const auto &request : {testsupport::rawFrame({"NEW", "VT.WazugJour"}),
+                                testsupport::rawFrame({"CAL", "1", "getliste", "9", "2", today, "", "40", "0"}),
+                                testsupport::rawFrame({"RSO", "VT.XW", "Liste"}), testsupport::rawFrame({"RSX", "1", "1"})}) {
+        peer.send(request);
+        QCOMPARE(peer.answer().value_or(QList<QByteArray>{}).value(0), QByteArray("OK"));
+    }
+    // Six megabytes of rows on their way, and the client goes away after the first batch.
+    peer.send(testsupport::rawFrame({"RSS", "1"}));
+    const auto first = peer.answer();
+    QVERIFY(first && first->value(1) == "M");
+    peer.socket.abort();
+    QVERIFY(jobEnds(job));
     witnessStillServes();
 }
 

@@ -50,6 +50,7 @@ ops ; operations: name;handler;fewest;most arguments ("" = any number)
  ;;RSO;open^VTRS;2;2
  ;;RSX;exec^VTRS;1;
  ;;RSF;fetch^VTRS;1;1
+ ;;RSS;stream^VTRS;1;1
  ;;RSC;close^VTRS;1;1
  ;;BYE;bye^VTSES;0;0
  ;

@@ -38,10 +38,6 @@ hdate(t) ; $H day of a date "DD.MM.YYYY"; "" when it is not a valid date
  set h=d+((153*m+2)\5)+(365*y)+(y\4)-(y\100)+(y\400)-2425516
  quit $select($zdate(h,"DD.MM.YEAR")=t:h,1:"")
  ;
-zero(x) ; numbers in a "|"-separated list with a leading zero (M writes .5 and -.25 for 0.5 and -0.25)
- quit:x'["." x
- quit $$subst($$subst(x,"|.","|0."),"|-.","|-0.")
- ;
 subst(x,old,new) ; x with every old replaced by new
  new i,y
  set y=$piece(x,old,1)

@@ -1,5 +1,7 @@
 #include "RawPeer.h"
 
+#include "access/Wire.h"
+
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -33,6 +35,34 @@ QByteArray RawPeer::drain(int quietMs)
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(quietMs))
         got += socket.readAll();
     return got + socket.readAll();
+}
+
+bool RawPeer::waitFor(qsizetype bytes, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (socket.bytesAvailable() < bytes) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QList<QByteArray>> RawPeer::answer(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    if (!waitFor(8, ms))
+        return std::nullopt;
+    const auto length = server::wire::parseHeader(socket.peek(8));
+    if (!length || !waitFor(8 + *length, int(deadline.remainingTime())))
+        return std::nullopt;
+    socket.skip(8);
+    const auto message = server::wire::Message::parse(socket.read(*length));
+    if (!message)
+        return std::nullopt;
+    QList<QByteArray> fields;
+    for (qsizetype i = 0; i < message->size(); ++i)
+        fields << message->field(i).toByteArray();
+    return fields;
 }
 
 QString RawPeer::connect()
