@@ -194,7 +194,11 @@ void TestFaults::serverStoppedInTheMiddleOfAJournal()
     interruption = [this] { m_server.stop(); };
     search();
     QVERIFY(!interruption);
-    expectOneReport(server::ConnectionLost);
+    // Lost in the middle of the stream, or found gone at the next request of the result set.
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes[0].text.contains(QStringLiteral("Fehler: %1").arg(server::ConnectionLost))
+                 || m_boxes[0].text.contains(QStringLiteral("Fehler: %1").arg(server::NotConnected)),
+             qPrintable(m_boxes[0].text));
     QVERIFY2(m_boxes[0].text.startsWith(QStringLiteral("Vorgang: FMStart.Timer1_Timer Warenzugangsprotokoll.")),
              qPrintable(m_boxes[0].text));
     QCOMPARE(list.rowCount(), 0); // a journal cut short is never shown as if it were whole

@@ -120,6 +120,8 @@ struct Writer {
     {
         auto wz = session->newObject(QStringLiteral("VT.WazugJour"));
         wz->call(QStringLiteral("getliste"), {"1", "0", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), "", "40", "0"});
+        // the article search keeps its cursor in the session's scratch data
+        testsupport::xecute(*session, QStringLiteral("S FIRMA=1 D GETARF^VTCLSU(\"\",\"\",\"\",\"\",\"\",\"\",\"\")"));
     }
 };
 
