@@ -32,19 +32,28 @@ char toByte(char16_t code)
 
 QString decode(QByteArrayView bytes)
 {
-    // Journal rows are mostly ASCII: Latin-1 conversion is the fast path, only bytes
-    // 0x80-0x9F need the table.
-    QString text = QString::fromLatin1(bytes);
-    const auto first = std::find_if(bytes.begin(), bytes.end(),
-                                    [](char byte) { return inWindowsRange(uchar(byte)); });
-    if (first == bytes.end())
-        return text;
-    QChar *chars = text.data();
-    for (qsizetype i = first - bytes.begin(); i < text.size(); ++i) {
-        if (inWindowsRange(chars[i].unicode()))
-            chars[i] = QChar(kWindowsRange[chars[i].unicode() - 0x80]);
-    }
+    QString text;
+    decodeInto(bytes, text);
     return text;
+}
+
+// Every byte becomes the Latin-1 character of its number; only the bytes 0x80-0x9F then need
+// the table. Journal rows are mostly ASCII, so that is rare.
+void decodeInto(QByteArrayView bytes, QString &text)
+{
+    text.resize(bytes.size());
+    char16_t *chars = reinterpret_cast<char16_t *>(text.data());
+    bool windowsRange = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        chars[i] = uchar(bytes[i]);
+        windowsRange |= inWindowsRange(chars[i]);
+    }
+    if (!windowsRange)
+        return;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (inWindowsRange(chars[i]))
+            chars[i] = kWindowsRange[chars[i] - 0x80];
+    }
 }
 
 QByteArray encode(QStringView text)

@@ -53,6 +53,9 @@ public:
     virtual bool next() = 0;
     // Column of the current row, counted from 1.
     virtual QString columnValue(int column) const = 0;
+    // The same into `text`, replacing what it held: a loop over many rows then needs no new
+    // text for each of them.
+    virtual void readColumn(int column, QString &text) const { text = columnValue(column); }
     // The result set's "sys_close".
     virtual void close() = 0;
 };

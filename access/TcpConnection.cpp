@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace server {
 
@@ -66,6 +67,13 @@ void TcpConnection::close()
 {
     if (!isOpen())
         return;
+    if (m_streamOpen) {
+        // No goodbye behind the rest of a stream: the server ends the session when it cannot
+        // send any more.
+        m_socket.abort();
+        m_streamOpen = false;
+        return;
+    }
     try {
         exchange({"BYE"}, QDeadlineTimer(kGoodbyeTimeout));
     } catch (const ServerError &) {
@@ -92,9 +100,40 @@ QByteArray TcpConnection::callForId(const QList<QByteArray> &request)
     return answer.field(1).toByteArray();
 }
 
+void TcpConnection::openStream(const QList<QByteArray> &request, std::function<void()> keepRest)
+{
+    sendRequest(request, QDeadlineTimer(m_readTimeout));
+    m_streamOpen = true;
+    m_keepRest = std::move(keepRest);
+}
+
+wire::Message TcpConnection::nextInStream()
+{
+    if (!m_streamOpen)
+        drop(ProtocolViolation, QStringLiteral("kein offener Strom"));
+    wire::Message answer = receive(QDeadlineTimer(m_readTimeout));
+    if (answer.size() < 2 || answer.field(0) != "OK" || answer.field(1) != "M") {
+        m_streamOpen = false;
+        m_keepRest = {};
+        expectNothingBehind();
+    }
+    return answer;
+}
+
+// Reads the open stream to its end: into its reader's keeping, or dropped.
+void TcpConnection::finishStream()
+{
+    if (auto keepRest = std::exchange(m_keepRest, {}))
+        keepRest();
+    while (m_streamOpen)
+        nextInStream();
+}
+
 void TcpConnection::drop(ClientError error, const QString &detail)
 {
     m_socket.abort();
+    m_streamOpen = false;
+    m_keepRest = {};
     const QString text = describe(error);
     throw ServerError(error, detail.isEmpty() ? text : text + QStringLiteral(": ") + detail);
 }
@@ -102,13 +141,21 @@ void TcpConnection::drop(ClientError error, const QString &detail)
 wire::Message TcpConnection::exchange(const QList<QByteArray> &request,
                                       const QDeadlineTimer &deadline)
 {
+    sendRequest(request, deadline);
+    wire::Message answer = receive(deadline);
+    expectNothingBehind();
+    return answer;
+}
+
+void TcpConnection::sendRequest(const QList<QByteArray> &request, const QDeadlineTimer &deadline)
+{
     if (!isOpen())
         throw ServerError(NotConnected, describe(NotConnected));
+    finishStream();
     const QByteArray frame = wire::frame(request);
     if (frame.size() - wire::HeaderSize > wire::MaxRequestPayload)
         throw ServerError(1, QStringLiteral("Anfrage länger als %1 Bytes").arg(wire::MaxRequestPayload));
     send(frame, deadline);
-    return receive(deadline);
 }
 
 wire::Message TcpConnection::checked(const wire::Message &answer, int resultFields)
@@ -146,14 +193,18 @@ wire::Message TcpConnection::receive(const QDeadlineTimer &deadline)
     if (!length)
         drop(ProtocolViolation, QStringLiteral("Kopf ist keine achtstellige Länge"));
     QByteArray payload = readExactly(*length, deadline);
-    // The server sends nothing unasked: bytes behind the answer are garbage.
-    if (m_socket.bytesAvailable() > 0)
-        drop(ProtocolViolation, QStringLiteral("Daten hinter der Antwort"));
     m_bytesReceived += quint64(wire::HeaderSize + *length);
     auto message = wire::Message::parse(std::move(payload));
     if (!message)
         drop(ProtocolViolation, QStringLiteral("Felder nicht lesbar"));
     return std::move(*message);
+}
+
+// The server sends nothing unasked: bytes behind the last answer to a request are garbage.
+void TcpConnection::expectNothingBehind()
+{
+    if (m_socket.bytesAvailable() > 0)
+        drop(ProtocolViolation, QStringLiteral("Daten hinter der Antwort"));
 }
 
 QByteArray TcpConnection::readExactly(qsizetype count, const QDeadlineTimer &deadline)

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 
 #include <chrono>
+#include <functional>
 
 class QDeadlineTimer;
 
@@ -32,6 +33,19 @@ public:
     wire::Message call(const QList<QByteArray> &request, int resultFields);
     // A call whose one result is an object or result set id.
     QByteArray callForId(const QList<QByteArray> &request);
+    // An answer as call() accepts it: ER and the client's own errors raise ServerError.
+    wire::Message checked(const wire::Message &answer, int resultFields);
+
+    // A request whose answer is a stream of answers (RSS, docs/protocol.md): OK M batches up to
+    // the last answer, an OK E batch or an ER answer. The stream is read answer by answer with
+    // nextInStream(). It must be read to its end before the next request goes out: when one
+    // comes first, `keepRest` is called to read the rest (and keep it for later); a stream whose
+    // reader has abandoned it is read and dropped.
+    void openStream(const QList<QByteArray> &request, std::function<void()> keepRest);
+    // The next answer of the open stream, not yet checked.
+    wire::Message nextInStream();
+    bool streamOpen() const { return m_streamOpen; }
+    void abandonStream() { m_keepRest = {}; }
 
     // Drops the session and raises the client error: the session is then not connected.
     [[noreturn]] void drop(ClientError error, const QString &detail = {});
@@ -43,10 +57,12 @@ public:
 
 private:
     wire::Message exchange(const QList<QByteArray> &request, const QDeadlineTimer &deadline);
-    wire::Message checked(const wire::Message &answer, int resultFields);
+    void sendRequest(const QList<QByteArray> &request, const QDeadlineTimer &deadline);
+    void finishStream();
     [[noreturn]] void raiseServerError(const wire::Message &answer);
     void send(const QByteArray &frame, const QDeadlineTimer &deadline);
     wire::Message receive(const QDeadlineTimer &deadline);
+    void expectNothingBehind();
     QByteArray readExactly(qsizetype count, const QDeadlineTimer &deadline);
     [[noreturn]] void dropAfterWait(const QDeadlineTimer &deadline);
 
@@ -55,6 +71,8 @@ private:
     QString m_jobNumber;
     QString m_connectError;
     quint64 m_bytesReceived = 0;
+    bool m_streamOpen = false;
+    std::function<void()> m_keepRest;
 };
 
 } // namespace server

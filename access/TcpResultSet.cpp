@@ -20,6 +20,11 @@ TcpResultSet::TcpResultSet(std::shared_ptr<TcpConnection> connection, QByteArray
 {
 }
 
+TcpResultSet::~TcpResultSet()
+{
+    abandonStream();
+}
+
 void TcpResultSet::execute(const QStringList &args)
 {
     resetRows();
@@ -38,7 +43,7 @@ bool TcpResultSet::next()
     if (++m_row < m_batchRows)
         return true;
     while (m_moreBatches) {
-        fetch();
+        takeBatch(m_connection->checked(nextBatch(), -1));
         if (m_batchRows > 0) {
             m_row = 0;
             return true;
@@ -48,11 +53,23 @@ bool TcpResultSet::next()
     return false;
 }
 
-QString TcpResultSet::columnValue(int column) const
+std::optional<QByteArrayView> TcpResultSet::field(int column) const
 {
     if (m_row < 0 || m_row >= m_batchRows || column < 1 || column > m_columns)
-        return {};
-    return m_batch.text(kFirstValue + m_row * m_columns + column - 1);
+        return std::nullopt;
+    return m_batch.field(kFirstValue + m_row * m_columns + column - 1);
+}
+
+QString TcpResultSet::columnValue(int column) const
+{
+    const auto value = field(column);
+    return value ? cp1252::decode(*value) : QString();
+}
+
+void TcpResultSet::readColumn(int column, QString &text) const
+{
+    const auto value = field(column);
+    cp1252::decodeInto(value.value_or(QByteArrayView()), text);
 }
 
 void TcpResultSet::close()
@@ -61,9 +78,40 @@ void TcpResultSet::close()
     m_connection->call({"RSC", m_id}, 0);
 }
 
-void TcpResultSet::fetch()
+// The next answer of the stream: one kept from it earlier, or the next to arrive. The stream is
+// opened with the first batch asked for.
+wire::Message TcpResultSet::nextBatch()
 {
-    takeBatch(m_connection->call({"RSF", m_id}, -1));
+    if (!m_keptBatches.empty()) {
+        wire::Message batch = std::move(m_keptBatches.front());
+        m_keptBatches.pop_front();
+        return batch;
+    }
+    if (!m_streaming) {
+        m_connection->openStream({"RSS", m_id}, [this] { keepRest(); });
+        m_streaming = true;
+    }
+    wire::Message batch = m_connection->nextInStream();
+    m_streaming = m_connection->streamOpen();
+    return batch;
+}
+
+// Another request goes out while the stream is open: its rest is read now and kept, so that no
+// row is lost.
+void TcpResultSet::keepRest()
+{
+    while (m_connection->streamOpen())
+        m_keptBatches.push_back(m_connection->nextInStream());
+    m_streaming = false;
+}
+
+// The rows that did not come yet are not wanted: the connection drops them before its next request.
+void TcpResultSet::abandonStream()
+{
+    if (m_streaming)
+        m_connection->abandonStream();
+    m_streaming = false;
+    m_keptBatches.clear();
 }
 
 // Takes a batch after checking it against the protocol: an M batch holds as many rows as it
@@ -91,6 +139,7 @@ void TcpResultSet::takeBatch(wire::Message batch)
 
 void TcpResultSet::resetRows()
 {
+    abandonStream();
     m_batch = {};
     m_batchRows = 0;
     m_row = -1;

@@ -319,7 +319,9 @@ void FMStart::Timer1_Timer()
     Timer1->stop();
     setQuerying(true);
     m_shownFilter = filter();
-    journal::query(m_shownFilter, *m_journal, [] { QCoreApplication::processEvents(); });
+    // While rows arrive the window paints them; what the user does meanwhile waits until the end.
+    journal::query(m_shownFilter, *m_journal, [] { QCoreApplication::processEvents(); },
+                   [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     setQuerying(false);
     TXTDatum->setFocus();
     QCoreApplication::processEvents();

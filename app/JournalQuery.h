@@ -30,13 +30,15 @@ struct Filter {
 
 // Fetches the journal into the list: prepares it on the server, empties the list and lets
 // `listEmptied` run (the emptied list repaints), then appends every row in the order the server
-// delivers it. Raises ServerError.
+// delivers it. While rows arrive, those received so far are shown every few hundredths of a
+// second and `rowsShown` runs (the window paints them). Raises ServerError.
 void fetch(server::Factory &factory, const Filter &filter, JournalModel &list,
-           const std::function<void()> &listEmptied);
+           const std::function<void()> &listEmptied, const std::function<void()> &rowsShown = {});
 
 // The whole query on the program's session, inside the busy guard. A failure is shown with the
 // common error report and leaves the list empty, so that part of a journal never passes for the
 // whole one; the guard is closed in every case. True when the journal was loaded.
-bool query(const Filter &filter, JournalModel &list, const std::function<void()> &listEmptied);
+bool query(const Filter &filter, JournalModel &list, const std::function<void()> &listEmptied,
+           const std::function<void()> &rowsShown = {});
 
 } // namespace journal

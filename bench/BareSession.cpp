@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 namespace bench {
@@ -22,6 +23,9 @@ BareSession::BareSession(quint16 port)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const int on = 1;
     ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // A server that falls silent fails the benchmark instead of stalling it.
+    const timeval silence{120, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &silence, sizeof silence);
     if (::connect(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
         ::close(m_fd);
         throw std::runtime_error("bare connect failed");
@@ -42,7 +46,7 @@ void BareSession::send(const std::vector<std::string> &fields)
     std::snprintf(header, sizeof header, "%08zu", payload.size());
     const std::string frame = header + payload;
     for (size_t sent = 0; sent < frame.size();) {
-        const ssize_t n = ::send(m_fd, frame.data() + sent, frame.size() - sent, 0);
+        const ssize_t n = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
             throw std::runtime_error("bare send failed");
         sent += size_t(n);
@@ -94,9 +98,8 @@ std::vector<std::string> BareSession::call(const std::vector<std::string> &field
 
 qint64 BareSession::fetchAll(const std::string &resultSetId)
 {
-    qint64 rows = 0;
+    send({"RSS", resultSetId});
     for (;;) {
-        send({"RSF", resultSetId});
         receive();
         size_t pos = 0;
         const std::string ok = field(pos), state = field(pos), count = field(pos);
@@ -104,30 +107,41 @@ qint64 BareSession::fetchAll(const std::string &resultSetId)
             throw std::runtime_error("server error: " + m_answer);
         if (state == "E")
             return std::stoll(count);
-        rows += std::stoll(count);
     }
+}
+
+double jobCpuSeconds(const std::string &job)
+{
+    std::ifstream schedstat("/proc/" + job + "/schedstat");
+    double nanoseconds = 0;
+    schedstat >> nanoseconds;
+    return nanoseconds / 1e9;
 }
 
 Drain drainJournal(quint16 port, const std::vector<std::string> &getlisteArguments)
 {
     BareSession session(port);
-    session.call({"CON", "VELTAR"});
+    const std::string job = session.call({"CON", "VELTAR"}).at(0);
     const std::string journal = session.call({"NEW", "VT.WazugJour"}).at(0);
     std::vector<std::string> request{"CAL", journal, "getliste"};
     request.insert(request.end(), getlisteArguments.begin(), getlisteArguments.end());
     Drain drain;
     QElapsedTimer clock;
+    double cpu = jobCpuSeconds(job);
     clock.start();
     const std::string handle = session.call(request).at(0);
     const std::string resultSet = session.call({"RSO", "VT.XW", "Liste"}).at(0);
     drain.prepare = clock.nsecsElapsed() / 1e9;
+    drain.serverPrepare = jobCpuSeconds(job) - cpu;
     const quint64 bytesBefore = session.bytesReceived();
     clock.restart();
     session.call({"RSX", resultSet, handle});
     drain.execute = clock.nsecsElapsed() / 1e9;
+    cpu = jobCpuSeconds(job);
     clock.restart();
     drain.rows = session.fetchAll(resultSet);
     drain.fetch = clock.nsecsElapsed() / 1e9;
+    drain.serverFetch = jobCpuSeconds(job) - cpu;
     drain.bytes = session.bytesReceived() - bytesBefore;
     session.call({"RSC", resultSet});
     session.call({"BYE"});

@@ -19,7 +19,7 @@ public:
 
     // One request; the answer's fields after "OK".
     std::vector<std::string> call(const std::vector<std::string> &fields);
-    // Fetches the batches of an executed result set until the end; the row count.
+    // Streams the batches of an executed result set until the end; the row count.
     qint64 fetchAll(const std::string &resultSetId);
     quint64 bytesReceived() const { return m_bytes; }
 
@@ -37,12 +37,17 @@ private:
 
 // A goods-receipt journal drained over a bare session, timed in its parts.
 struct Drain {
-    double prepare = 0;   // getliste: the server selects the receipts
-    double execute = 0;   // the class query Liste executed with the handle
-    double fetch = 0;     // every batch fetched
+    double prepare = 0;       // getliste: the server fixes the selection
+    double execute = 0;       // the class query Liste executed with the handle
+    double fetch = 0;         // every batch streamed
+    double serverPrepare = 0; // processor time of the session job in getliste
+    double serverFetch = 0;   // and while it streamed the rows (building them)
     qint64 rows = 0;
-    quint64 bytes = 0;    // received from the execute on
+    quint64 bytes = 0;        // received from the execute on
 };
+
+// Processor time a job of this machine has used so far (the server runs beside the benchmark).
+double jobCpuSeconds(const std::string &job);
 
 // Connects to the namespace VELTAR, prepares the journal with the six getliste values, drains it.
 Drain drainJournal(quint16 port, const std::vector<std::string> &getlisteArguments);

@@ -9,20 +9,24 @@
 
 namespace bench {
 
-void startWithJournals(testsupport::ReferenceServer &server, const QString &firma,
-                       const std::vector<Journal> &journals, int days)
+double startWithJournals(testsupport::ReferenceServer &server, const QString &firma,
+                         const std::vector<Journal> &journals, int days, const QStringList &startOptions)
 {
     QString error;
-    if (!server.start(&error))
+    if (!server.start(&error, startOptions))
         throw std::runtime_error(error.toStdString());
+    double total = 0;
     for (const Journal &journal : journals) {
         QElapsedTimer clock;
         clock.start();
         if (!server.generate(journal.receipts, firma, journal.fil, days, &error))
             throw std::runtime_error(error.toStdString());
+        const double seconds = clock.elapsed() / 1000.0;
+        total += seconds;
         std::printf("generated %d receipts for company %s, branch %s in %.1f s\n", journal.receipts,
-                    qPrintable(firma), qPrintable(journal.fil), clock.elapsed() / 1000.0);
+                    qPrintable(firma), qPrintable(journal.fil), seconds);
     }
+    return total;
 }
 
 int runReporting(const std::function<void()> &body)

@@ -1,8 +1,10 @@
 // Loads large goods-receipt journals into the main window the way "Suchen" does (Timer1_Timer:
-// the session, getliste, the result set, the journal list and its view) and, for comparison,
-// drains the same rows over a bare socket. Prints rows per second, the ratio of the two times,
-// how the time grows from 100,000 to 200,000 rows, and the client's memory growth per byte
-// received.
+// the session, getliste, the streamed result set, the journal list and its view) and, for
+// comparison, drains the same rows over a bare socket. Prints each figure against its goal: the
+// time from "Suchen" to the last row, the server's preparation and row building, the window
+// against the server's preparation plus a bare fetch, how the time grows from 100,000 to 200,000
+// rows, and the client's memory growth per byte received. Every figure is the best of a few
+// runs; the spread of the window times shows how noisy the machine was.
 
 #include "BareSession.h"
 #include "Journals.h"
@@ -45,6 +47,17 @@ const std::vector<bench::Journal> kJournals = {
     {QStringLiteral("6"), 200000},
     {QStringLiteral("7"), 1000000},
 };
+
+// Goals: seconds from "Suchen" to the last row of 100,000 and of 1,000,000 rows; rows per second
+// the server prepares; the window against the server's preparation plus a bare fetch; streaming
+// into the window against the bare fetch; 200,000 rows against 100,000; memory per byte received.
+constexpr double kGoal100k = 0.2;
+constexpr double kGoal1M = 2.0;
+constexpr double kGoalPrepareRate = 1e6;
+constexpr double kGoalWindowRatio = 1.3;
+constexpr double kGoalStreamingRatio = 1.3;
+constexpr double kGoalGrowth = 2.1;
+constexpr double kGoalMemory = 2.5;
 
 // One load into the window, timed from the press to the end and from the emptied list (the
 // journal prepared and executed on the server) to the end.
@@ -140,14 +153,21 @@ double drainSeconds(const bench::Drain &d)
     return d.prepare + d.execute + d.fetch;
 }
 
+double windowGoal(int receipts)
+{
+    return receipts == 100000 ? kGoal100k : receipts == 1000000 ? kGoal1M : 0;
+}
+
 // Best of kRuns for both ways, alternating so that both see the same server state.
 Load measure(const testsupport::ReferenceServer &server, const bench::Journal &journal)
 {
     Load best;
+    double slowest = 0;
     bench::Drain bare;
     bare.fetch = std::numeric_limits<double>::infinity();
     for (int run = 0; run < kRuns; ++run) {
         const Load load = loadThroughWindow(journal);
+        slowest = std::max(slowest, load.seconds);
         if (load.seconds < best.seconds)
             best = load;
         const bench::Drain d = drain(server, journal);
@@ -157,17 +177,22 @@ Load measure(const testsupport::ReferenceServer &server, const bench::Journal &j
     emptyList();
     std::printf("journal of company %s, branch %s (%d receipts generated):\n", qPrintable(kFirma),
                 qPrintable(journal.fil), journal.receipts);
-    std::printf("  window   %8lld rows in %7.3f s = %9.0f rows/s (streaming after execute %6.3f s, client CPU %6.3f s), "
-                "%llu bytes received\n",
-                static_cast<long long>(best.rows), best.seconds, best.rows / best.seconds, best.streaming, best.cpu,
-                static_cast<unsigned long long>(best.bytes));
-    std::printf("  drain    %8lld rows in %7.3f s = %9.0f rows/s (getliste %6.3f s, execute %6.3f s, fetch %6.3f s)\n",
-                static_cast<long long>(bare.rows), drainSeconds(bare), bare.rows / drainSeconds(bare), bare.prepare,
-                bare.execute, bare.fetch);
-    std::printf("  load/drain time: %.2f whole, %.2f streaming against fetch (goal <= 2)\n",
-                best.seconds / drainSeconds(bare), best.streaming / bare.fetch);
-    std::printf("  memory growth: %lld bytes = %.2f per byte received (goal <= 3)\n",
-                static_cast<long long>(best.memory), double(best.memory) / double(best.bytes));
+    std::printf("  window  %8lld rows from \"Suchen\" to the last row in %6.3f s = %8.0f rows/s (%d runs: %.3f-%.3f s)",
+                static_cast<long long>(best.rows), best.seconds, best.rows / best.seconds, kRuns, best.seconds, slowest);
+    if (const double goal = windowGoal(journal.receipts))
+        std::printf(" (goal <= %.1f s)", goal);
+    std::printf("\n          client CPU %.3f s, %llu bytes received, streaming after execute %.3f s\n", best.cpu,
+                static_cast<unsigned long long>(best.bytes), best.streaming);
+    std::printf("  server  getliste %.3f s = %.1f M rows/s (goal >= %.0f M rows/s); rows built while streamed: "
+                "%.2f M rows/s of the job's CPU (%.3f s)\n",
+                bare.prepare, bare.rows / bare.prepare / 1e6, kGoalPrepareRate / 1e6,
+                bare.rows / bare.serverFetch / 1e6, bare.serverFetch);
+    std::printf("  drain   %8lld rows: getliste %.3f s + execute %.3f s + fetch %.3f s = %.3f s\n",
+                static_cast<long long>(bare.rows), bare.prepare, bare.execute, bare.fetch, drainSeconds(bare));
+    std::printf("  window / (getliste + bare fetch): %.2f (goal <= %.1f); streaming / bare fetch: %.2f (goal <= %.1f)\n",
+                best.seconds / drainSeconds(bare), kGoalWindowRatio, best.streaming / bare.fetch, kGoalStreamingRatio);
+    std::printf("  memory growth: %lld bytes = %.2f per byte received (goal <= %.1f)\n",
+                static_cast<long long>(best.memory), double(best.memory) / double(best.bytes), kGoalMemory);
     if (best.rows != journal.receipts || bare.rows != journal.receipts)
         std::printf("  WARNING: row counts differ from the receipts generated\n");
     return best;
@@ -202,7 +227,8 @@ int main(int argc, char *argv[])
         std::vector<Load> loads;
         for (const bench::Journal &journal : kJournals)
             loads.push_back(measure(server, journal));
-        std::printf("200k/100k time ratio: %.2f (goal <= 2.2)\n", loads[1].seconds / loads[0].seconds);
+        std::printf("200k/100k window time ratio: %.2f (goal <= %.1f)\n", loads[1].seconds / loads[0].seconds,
+                    kGoalGrowth);
         FMStart::instance().close();
     });
 }

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Module1 {
 
@@ -56,6 +57,24 @@ QPoint reachable(const QRect &frame)
     return QPoint(x, y);
 }
 
+// Twips beyond any screen, yet far inside what a window's pixels can count.
+constexpr double kLargestTwips = 1e7;
+
+// The stored frame, or nothing when none is stored or its numbers lie beyond any screen (damaged settings). A frame
+// without a size is one: the window takes its smallest size there.
+std::optional<QRect> storedFrame(const QString &value, const QWidget &window)
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    double twips[4];
+    for (int n = 0; n < 4; ++n) {
+        twips[n] = cacheapi::readNumber(cacheapi::piece(value, QStringLiteral("|"), n + 1));
+        if (!(std::abs(twips[n]) <= kLargestTwips))
+            return std::nullopt;
+    }
+    return twips::toPixels(twips[0], twips[1], twips[2], twips[3], &window);
+}
+
 QString twipsText(int pixels, const QWidget &window)
 {
     return QString::number(std::lround(twips::fromPixels(pixels, &window)));
@@ -98,14 +117,12 @@ private:
 
 bool FensterPosLaden(QWidget &window, const QString &key)
 {
-    const QString value = settings::read(kApplication, kSection, key);
-    if (value.isEmpty())
+    const auto frame = storedFrame(settings::read(kApplication, kSection, key), window);
+    if (!frame)
         return false;
-    auto field = [&](int n) { return cacheapi::readNumber(cacheapi::piece(value, QStringLiteral("|"), n)); };
-    const QRect frame = twips::toPixels(field(1), field(2), field(3), field(4), &window);
-    applyFrame(window, frame);
+    applyFrame(window, *frame);
     if (!window.isVisible())
-        new ApplyWhenShown(window, frame);
+        new ApplyWhenShown(window, *frame);
     return true;
 }
 

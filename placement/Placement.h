@@ -9,8 +9,9 @@ class QWidget;
 
 namespace Module1 {
 
-// Restores the window's frame stored under `key`; false when nothing is stored. A frame that
-// lies off every screen is pulled back onto the nearest one.
+// Restores the window's frame stored under `key`; false when nothing is stored or the stored
+// numbers lie beyond any screen (damaged settings). A frame that lies off every screen is pulled
+// back onto the nearest one.
 bool FensterPosLaden(QWidget &window, const QString &key);
 // Stores the window's frame under `key`, unless the window is minimised.
 void FensterPosSpeichern(QWidget &window, const QString &key);

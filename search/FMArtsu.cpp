@@ -176,8 +176,8 @@ void FMArtsu::connectControls()
     connect(BUSuch, &QPushButton::clicked, this, &FMArtsu::BUSuch_Click);
     connect(ARTSULI, &VirtualList::rowDoubleClicked, this, &FMArtsu::ARTSULI_DblClick);
     ARTSULI->setRowRequest([this](int row, VirtualRow &cells) { ARTSULI_GetData(row, cells); });
-    searchfield::watch(*SKBEZ, {}, [this] { SKBEZ_LostFocus(); });
-    searchfield::watch(*SLNR, [this](int keyCode, int shift) { SLNR_KeyUp(keyCode, shift); }, {});
+    m_watches.watch(*SKBEZ, {}, [this] { SKBEZ_LostFocus(); });
+    m_watches.watch(*SLNR, [this](int keyCode, int shift) { SLNR_KeyUp(keyCode, shift); }, {});
     SKBEZ->installEventFilter(this);
     SLNR->installEventFilter(this);
 }

@@ -3,6 +3,8 @@
 // by main group, subgroup, supplier, department, active and listed state. The hits arrive from
 // the server in portions of four while the list draws them.
 
+#include "SearchField.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -47,6 +49,7 @@ private:
     void connectControls();
     void fetchThrough(int row);
 
+    searchfield::Watches m_watches;
     QLineEdit *SKBEZ;
     QComboBox *SHGRP;
     QComboBox *SUGRP;

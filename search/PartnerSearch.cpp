@@ -73,7 +73,7 @@ void PartnerSearch::createControls()
     connect(m_searchButton, &QPushButton::clicked, this, &PartnerSearch::BUSuch_Click);
     connect(m_list, &VirtualList::rowDoubleClicked, this, &PartnerSearch::List_DblClick);
     m_list->setRowRequest([this](int row, VirtualRow &cells) { List_GetData(row, cells); });
-    searchfield::watch(
+    m_watches.watch(
         *m_searchText, [this](int keyCode, int shift) { SKBEZ_KeyUp(keyCode, shift); },
         [this] { SKBEZ_LostFocus(); });
 }

@@ -4,6 +4,7 @@
 // and a virtual list of at most 500 partners, of which the user picks one with a double-click.
 // What differs between the two is described by a PartnerKind.
 
+#include "SearchField.h"
 #include "VeltarSu.h"
 
 #include <QDialog>
@@ -87,6 +88,7 @@ private:
     const PartnerKind &m_kind;
     QVector<VeltarSu::SuchZeile> &m_rows;
     QString &m_choice;
+    searchfield::Watches m_watches;
     QLineEdit *m_searchText = nullptr;
     QComboBox *m_filter = nullptr;
     QLineEdit *m_postcode = nullptr;

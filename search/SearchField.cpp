@@ -100,9 +100,15 @@ QString normalised(const QString &text)
     return cacheapi::umwandeln(text, QStringLiteral("VELTARSUCHE"), true).left(kSearchTextLength);
 }
 
-void watch(QWidget &field, std::function<void(int, int)> keyUp, std::function<void()> lostFocus)
+Watches::~Watches()
 {
-    new FieldWatcher(field, std::move(keyUp), std::move(lostFocus));
+    for (const QPointer<QObject> &watcher : m_watchers)
+        delete watcher.data();
+}
+
+void Watches::watch(QWidget &field, std::function<void(int, int)> keyUp, std::function<void()> lostFocus)
+{
+    m_watchers.emplace_back(new FieldWatcher(field, std::move(keyUp), std::move(lostFocus)));
 }
 
 } // namespace searchfield

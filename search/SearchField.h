@@ -3,9 +3,11 @@
 // letters in upper case, the spelled-out form of a search text, and a field's key releases and
 // loss of focus reported as the dialogs' handlers expect them.
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QWidget;
@@ -27,8 +29,22 @@ QString normalised(const QString &text);
 // Key codes of the Windows keyboard that the handlers look at.
 enum KeyCode { Enter = 13, Home = 36 };
 
-// Reports the field's key releases (Windows key code and shift state: 1 Shift, 2 Ctrl, 4 Alt)
-// and its loss of the focus to another control of its window; either function may be empty.
-void watch(QWidget &field, std::function<void(int keyCode, int shift)> keyUp, std::function<void()> lostFocus);
+// The watched fields of one window. A window keeps it as a member, so the watches end when the
+// window is destroyed and before its controls are: the controls losing the focus as they are
+// taken apart must not call the handlers of a window that is no longer whole.
+class Watches {
+public:
+    Watches() = default;
+    ~Watches();
+    Watches(const Watches &) = delete;
+    Watches &operator=(const Watches &) = delete;
+
+    // Reports the field's key releases (Windows key code and shift state: 1 Shift, 2 Ctrl,
+    // 4 Alt) and its loss of the focus to another control of its window; either may be empty.
+    void watch(QWidget &field, std::function<void(int keyCode, int shift)> keyUp, std::function<void()> lostFocus);
+
+private:
+    std::vector<QPointer<QObject>> m_watchers;
+};
 
 } // namespace searchfield

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "Log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +48,12 @@ void write(const QString &application, const QString &section, const QString &ke
     makePrivate(s.fileName());
     s.setValue(path(section, key), value);
     s.sync();
+    if (s.status() != QSettings::NoError) {
+        // The program goes on with the value in hand; the log keeps what could not be kept.
+        cacheapi::logeintrag(QStringLiteral("settings.write"), QStringLiteral("Einstellung nicht gespeichert"),
+                             s.fileName() + QLatin1Char(' ') + path(section, key), 0);
+        return;
+    }
     QFile::setPermissions(s.fileName(), kPrivate);
 }
 

@@ -9,6 +9,7 @@ namespace settings {
 
 // The stored value, or `fallback` when there is none.
 QString read(const QString &application, const QString &section, const QString &key, const QString &fallback = {});
+// A value the file cannot take (folder or file not writable) is reported in the program log.
 void write(const QString &application, const QString &section, const QString &key, const QString &value);
 
 // Where the application's file lives (for tests and the README).

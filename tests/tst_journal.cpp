@@ -1,8 +1,10 @@
 // The goods-receipt journal list without a server: column texts made from the rows as the server
 // sends them (amounts in the user's locale, the "per" fields, the new stock value, 7-bit
-// letters), the rows kept as received, and the list model that publishes them in one insertion.
+// letters), the rows kept as received, the list model that publishes them in insertions, and the
+// fetch that shows the rows received so far while more arrive.
 
 #include "app/JournalModel.h"
+#include "app/JournalQuery.h"
 #include "app/JournalRow.h"
 #include "app/RowStore.h"
 
@@ -10,6 +12,8 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <thread>
 
 using namespace journal;
 
@@ -28,6 +32,58 @@ const QString kReturn = QStringLiteral(
 const QString kLarge = QStringLiteral("01.12.2026|WE|602008|Standmixer 1000W|1|1234567.891|150| 162 |-1|0|||||||");
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+// A journal of `rows` rows whose rows arrive at once, except for a pause after the row `pauseAfter`
+// (a batch still on its way).
+class ArrivingJournal : public server::Factory, public server::ResultSet {
+public:
+    ArrivingJournal(int rows, int pauseAfter, std::chrono::milliseconds pause)
+        : m_rows(rows)
+        , m_pauseAfter(pauseAfter)
+        , m_pause(pause)
+    {
+    }
+
+    bool connect(const QString &) override { return true; }
+    bool isConnected() const override { return true; }
+    void disconnect() override {}
+    std::unique_ptr<server::ServerObject> newObject(const QString &) override { return std::make_unique<Handle>(); }
+    std::unique_ptr<server::ServerObject> openObject(const QString &, const QString &) override { return {}; }
+    std::unique_ptr<server::ResultSet> resultSet(const QString &, const QString &) override
+    {
+        return std::make_unique<Forward>(*this);
+    }
+
+    void execute(const QStringList &) override { m_row = 0; }
+    bool next() override
+    {
+        if (m_row == m_pauseAfter)
+            std::this_thread::sleep_for(m_pause);
+        return ++m_row <= m_rows;
+    }
+    QString columnValue(int) const override { return QString::number(m_row) + kCoffee.mid(10); }
+    void close() override {}
+
+private:
+    struct Handle : server::ServerObject {
+        QString property(const QString &) override { return {}; }
+        void setProperty(const QString &, const QString &) override {}
+        QString call(const QString &, const QStringList &) override { return QStringLiteral("1"); }
+    };
+    struct Forward : server::ResultSet {
+        explicit Forward(server::ResultSet &rows) : rows(rows) {}
+        void execute(const QStringList &args) override { rows.execute(args); }
+        bool next() override { return rows.next(); }
+        QString columnValue(int column) const override { return rows.columnValue(column); }
+        void close() override { rows.close(); }
+        server::ResultSet &rows;
+    };
+
+    int m_rows;
+    int m_pauseAfter;
+    std::chrono::milliseconds m_pause;
+    int m_row = 0;
+};
 
 } // namespace
 
@@ -51,6 +107,7 @@ private slots:
     void modelPublishesInOneInsertion();
     void modelShowsCellsAndHeaders();
     void modelClears();
+    void rowsShownWhileTheyArrive();
 };
 
 void TestJournal::columnTexts_data()
@@ -264,6 +321,27 @@ void TestJournal::modelClears()
     model.append(kApples);
     model.publish();
     QCOMPARE(model.text(0, 3), QStringLiteral("Äpfel Elstar 1kg"));
+}
+
+// While a journal arrives, the rows received so far are shown (published to the views, then the
+// window may paint) now and then, in the server's order; the end shows them all.
+void TestJournal::rowsShownWhileTheyArrive()
+{
+    ArrivingJournal journal(2000, 600, std::chrono::milliseconds(120));
+    JournalModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<int> shown;
+    int emptied = 0;
+    fetch(journal, Filter{}, model, [&] { ++emptied; }, [&] { shown << model.rowCount(); });
+    QCOMPARE(emptied, 1);
+    QVERIFY2(!shown.isEmpty(), "no rows shown before the end");
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QVERIFY(shown[i] > (i ? shown[i - 1] : 0));
+        QVERIFY(shown[i] < 2000);
+    }
+    QCOMPARE(model.rowCount(), 2000);
+    for (int row : {0, 600, 1999})
+        QCOMPARE(model.text(row, 0), QString::number(row + 1));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

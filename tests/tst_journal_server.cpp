@@ -104,6 +104,8 @@ void TestJournalServer::rowsOfTheDayOfLoading_data()
     QTest::newRow("[pfel") << 3 << 3 << "Äpfel Elstar 1kg";
     QTest::newRow("Stra~e") << 4 << 3 << "Straßenbesen";
     QTest::newRow("\\l") << 5 << 3 << "Öl Raps 1l";
+    QTest::newRow("| in the article") << 6 << 3 << "Möhren Bund";
+    QTest::newRow("| in the delivery note") << 6 << 13 << "Köln/4711204";
     QTest::newRow("supplier") << 5 << 12 << "41832";
     QTest::newRow("date") << 5 << 0 << QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -114,7 +116,7 @@ void TestJournalServer::rowsOfTheDayOfLoading()
     QFETCH(int, column);
     QFETCH(QString, shown);
     QVERIFY(run(filter(QStringLiteral("0"))));
-    QCOMPARE(m_list.rowCount(), 26);
+    QCOMPARE(m_list.rowCount(), 33);
     QCOMPARE(m_list.text(row, column), shown);
     QCOMPARE(m_emptied, 1);
     QCOMPARE(global::session().BusyCount, 0);
@@ -134,8 +136,8 @@ void TestJournalServer::selections_data()
     QTest::newRow("negative stock") << "6" << 2 << 2 << QStringList{"603005", "603005"};
     QTest::newRow("dest difference") << "6" << 3 << 3 << QStringList{"102018", "602008", "805001"};
     QTest::newRow("special search outside its days") << "0" << 3 << 0 << QStringList();
-    QTest::newRow("no days back counts as 0") << "" << 0 << 26 << QStringList();
-    QTest::newRow("one day back") << "1" << 0 << 40 << QStringList();
+    QTest::newRow("no days back counts as 0") << "" << 0 << 33 << QStringList();
+    QTest::newRow("one day back") << "1" << 0 << 53 << QStringList();
 }
 
 void TestJournalServer::selections()
@@ -158,7 +160,7 @@ void TestJournalServer::articleFilterKeepsEveryDay()
 {
     for (const QString &daysBack : {QStringLiteral("1"), QString()}) {
         QVERIFY(run(filter(daysBack, 0, QStringLiteral("101001"))));
-        QCOMPARE(m_list.rowCount(), 8);
+        QCOMPARE(m_list.rowCount(), 5);
         QCOMPARE(distinct(2), QSet<QString>{QStringLiteral("101001")});
         QCOMPARE(distinct(3), QSet<QString>{QStringLiteral("Äpfel Elstar 1kg")});
     }
@@ -195,7 +197,7 @@ void TestJournalServer::failureLeavesEmptyListAndClosedGuard()
     QFETCH(QString, company);
     QFETCH(QString, error);
     QVERIFY(run(filter(QStringLiteral("0"))));
-    QCOMPARE(m_list.rowCount(), 26);
+    QCOMPARE(m_list.rowCount(), 33);
 
     cacheapi::SitzungTrennen(); // the next query sets the session up with the company below
     global::connection().Firma = company;
@@ -213,7 +215,7 @@ void TestJournalServer::failureLeavesEmptyListAndClosedGuard()
 
     global::connection().Firma = QStringLiteral("1");
     QVERIFY(run(filter(QStringLiteral("0"))));
-    QCOMPARE(m_list.rowCount(), 26);
+    QCOMPARE(m_list.rowCount(), 33);
 }
 
 QTEST_MAIN(TestJournalServer)

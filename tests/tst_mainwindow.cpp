@@ -429,7 +429,7 @@ void TestMainWindow::enterStartsTheQuery()
         QTRY_VERIFY(!timer->isActive());
     }
     QCOMPARE(journalCalls().size(), 3);
-    QCOMPARE(journal().rowCount(), 40);
+    QCOMPARE(journal().rowCount(), 53);
 }
 
 void TestMainWindow::filterValuesSent_data()
@@ -440,12 +440,12 @@ void TestMainWindow::filterValuesSent_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<int>("rows");
 
-    QTest::newRow("defaults") << "" << "1" << 0 << "|1|0" << 40;
-    QTest::newRow("article with days back still sent") << "101001" << "30" << 0 << "101001|30|0" << 8;
-    QTest::newRow("no days back") << "" << "" << 0 << "||0" << 26;
+    QTest::newRow("defaults") << "" << "1" << 0 << "|1|0" << 53;
+    QTest::newRow("article with days back still sent") << "101001" << "30" << 0 << "101001|30|0" << 5;
+    QTest::newRow("no days back") << "" << "" << 0 << "||0" << 33;
     QTest::newRow("negative stock") << "" << "5" << 2 << "|5|2" << 2;
     QTest::newRow("dest difference") << "" << "10" << 3 << "|10|3" << 3;
-    QTest::newRow("typed special search") << "" << "0" << -1 << "|0|-1" << 26;
+    QTest::newRow("typed special search") << "" << "0" << -1 << "|0|-1" << 33;
 }
 
 void TestMainWindow::filterValuesSent()
@@ -492,7 +492,7 @@ void TestMainWindow::duringAndAfterTheQuery()
     QCOMPARE(control<QTableView>("List1")->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(QApplication::focusWidget(), control<QDateEdit>("TXTDatum"));
     QCOMPARE(global::session().BusyCount, 0);
-    QCOMPARE(journal().rowCount(), 40);
+    QCOMPARE(journal().rowCount(), 53);
 }
 
 void TestMainWindow::journalOfTheDayOfLoading()
@@ -501,7 +501,7 @@ void TestMainWindow::journalOfTheDayOfLoading()
     control<QComboBox>("litage")->setCurrentText(QStringLiteral("0"));
     search();
     QAbstractItemModel &rows = journal();
-    QCOMPARE(rows.rowCount(), 26);
+    QCOMPARE(rows.rowCount(), 33);
     auto cell = [&](int row, int column) { return rows.index(row, column).data().toString(); };
     QCOMPARE(cell(0, 4), QStringLiteral("0,00"));
     QCOMPARE(cell(0, 11), QStringLiteral("0,00"));
@@ -555,7 +555,7 @@ void TestMainWindow::serverStoppedBeforeAQuery()
 {
     FMStart &window = shown();
     search();
-    QCOMPARE(journal().rowCount(), 40);
+    QCOMPARE(journal().rowCount(), 53);
     // The server goes away and the query runs before the window has noticed: the session still
     // counts as connected, and the failure comes from the query itself.
     m_server.stop();
@@ -577,7 +577,7 @@ void TestMainWindow::serverStoppedBeforeAQuery()
     QVERIFY2(m_server.start(&error), qPrintable(error));
     search();
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(journal().rowCount(), 40);
+    QCOMPARE(journal().rowCount(), 53);
 }
 
 QTEST_MAIN(TestMainWindow)

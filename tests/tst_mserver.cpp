@@ -2,14 +2,17 @@
 // have the documented shape and the queries select what they name.
 
 #include "shared/Text.h"
+#include "support/RawPeer.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
 #include <QtTest>
 
 using testsupport::errorNumberOf;
+using testsupport::rawFrame;
 using testsupport::horolog;
 using testsupport::queryRows;
+using testsupport::RawPeer;
 using testsupport::xecute;
 
 namespace {
@@ -49,6 +52,54 @@ bool matchesSpecial(int special, const QStringList &f)
         return true;
     }
 }
+
+// A raw session that reads every answer frame by frame.
+struct Conversation {
+    RawPeer peer;
+
+    // The fields of the OK answer to one request, after "OK"; empty for any other answer.
+    QList<QByteArray> ok(const QList<QByteArray> &request)
+    {
+        peer.send(rawFrame(request));
+        const auto answer = peer.answer();
+        return answer && answer->value(0) == "OK" ? answer->mid(1) : QList<QByteArray>{};
+    }
+    // The error number of the ER answer to one request; 0 for any other answer.
+    int error(const QList<QByteArray> &request)
+    {
+        peer.send(rawFrame(request));
+        const auto answer = peer.answer();
+        return answer && answer->value(0) == "ER" ? answer->value(1).toInt() : 0;
+    }
+    // The values of result set `id` up to its end, streamed (RSS) or fetched batch by batch (RSF),
+    // every batch checked against the protocol: M with its row count (at least one), E with the
+    // total, which counts the `before` rows handed out earlier too. Nothing on any deviation;
+    // `batches` receives the number of batches.
+    std::optional<QList<QByteArray>> values(const QByteArray &op, const QByteArray &id, int columns,
+                                            int *batches = nullptr, qsizetype before = 0)
+    {
+        QList<QByteArray> values;
+        peer.send(rawFrame({op, id}));
+        for (int n = 1;; ++n) {
+            const auto answer = peer.answer();
+            if (!answer || answer->size() < 3 || answer->at(0) != "OK" || (answer->size() - 3) % columns != 0)
+                return std::nullopt;
+            const qsizetype rows = (answer->size() - 3) / columns;
+            values += answer->mid(3);
+            if (answer->at(1) == "E") {
+                if (batches)
+                    *batches = n;
+                if (answer->at(2).toLongLong() != before + values.size() / columns)
+                    return std::nullopt;
+                return values;
+            }
+            if (answer->at(1) != "M" || answer->at(2).toLongLong() != rows || rows == 0)
+                return std::nullopt;
+            if (op == "RSF")
+                peer.send(rawFrame({op, id}));
+        }
+    }
+};
 
 } // namespace
 
@@ -93,6 +144,12 @@ private slots:
     void journalSpecialSearches();
     void journalArticleFilterIgnoresDaysBack();
     void journalRejectsBadDate();
+    void journalRowForm_data();
+    void journalRowForm();
+    void journalSelectionIsFixedWhenMade_data();
+    void journalSelectionIsFixedWhenMade();
+    void journalSelectionsBelongToTheirSession();
+    void resultSetStreamedOrFetched();
 };
 
 void TstMserver::initTestCase()
@@ -529,6 +586,124 @@ void TstMserver::journalRejectsBadDate()
     auto wz = m_session->newObject(QStringLiteral("VT.WazugJour"));
     QCOMPARE(errorNumberOf([&] { wz->call(QStringLiteral("getliste"), {"1", "0", "31.02.2026", "", "1", "0"}); }), 7);
     QVERIFY(m_session->isConnected());
+}
+
+void TstMserver::journalRowForm_data()
+{
+    QTest::addColumn<QString>("record");      // a receipt of article "X|1", "Y" or none
+    QTest::addColumn<QStringList>("fields");  // fields 2 to 17 of its row (field 1 is the date)
+
+    const QString oe = QStringLiteral("\u00f6");
+    QTest::newRow("7-bit \u00f6 in texts stays in its field as the code-page \u00f6")
+        << "WE`X|1`1`2`3`4`5`6`L|N`LS|1`4500001`2`1`ST`06:00 M|L"
+        << QStringList{"WE", "X" + oe + "1", "M" + oe + "hren Bund", "1", "2", "3", "4", "5", "6",
+                       "L" + oe + "N", "LS" + oe + "1", "4500001", "2", "1", "ST", "06:00 M" + oe + "L"};
+    QTest::newRow("leading zero in the numbers only")
+        << "KO`Y`.5`-.25`0`-1.5`-.05`12.5`.1`.LS`-.2``1`ST`"
+        << QStringList{"KO", "Y", "", "0.5", "-0.25", "0", "-1.5", "-0.05", "12.5", ".1", ".LS", "-.2", "", "1", "ST", ""};
+    QTest::newRow("short record gives every field")
+        << "KO`Y" << QStringList{"KO", "Y", "", "", "", "", "", "", "", "", "", "", "", "", "", ""};
+    QTest::newRow("fields behind STAND are not sent")
+        << "UM``1`2`3`4`5`6`7`8`9`10`11`12`13`14`15"
+        << QStringList{"UM", "", "", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"};
+}
+
+// A receipt booked for company 8 as the record given, shown in the journal row by row.
+void TstMserver::journalRowForm()
+{
+    QFETCH(QString, record);
+    QFETCH(QStringList, fields);
+    line("K ^WZ(8),^AR(8) S ^AR(8,\"X|1\")=\"M|hren Bund`1\",^WZ(8,1,+$H,1)=\"" + record + "\"");
+    const QDate today = QDate::currentDate();
+    const auto rows = journal("8", "1", today, "", "0", 0);
+    line(QStringLiteral("K ^WZ(8),^AR(8)"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value(0), today.toString(QStringLiteral("dd.MM.yyyy")));
+    QCOMPARE(rows[0].mid(1), fields);
+}
+
+void TstMserver::journalSelectionIsFixedWhenMade_data()
+{
+    QTest::addColumn<QString>("article");
+    QTest::newRow("days") << "";
+    QTest::newRow("article") << "Y";
+}
+
+// Receipts of company 8 booked after getliste, one more today and the first of a selected day that
+// had none, do not join the selection's rows; a new getliste has them.
+void TstMserver::journalSelectionIsFixedWhenMade()
+{
+    QFETCH(QString, article);
+    line(QStringLiteral("K ^WZ(8),^WZA(8) S %D=+$H F %E=%D,%D-2 S ^WZ(8,1,%E,1)=\"WE`Y`1\",^WZA(8,1,\"Y\",%E,1)=\"\""));
+    auto wz = m_session->newObject(QStringLiteral("VT.WazugJour"));
+    const QStringList arguments{"8", "1", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), article, "3", "0"};
+    const QString fixed = wz->call(QStringLiteral("getliste"), arguments);
+    line(QStringLiteral("F %E=%D,%D-1 S ^WZ(8,1,%E,2)=\"WE`Y`2\",^WZA(8,1,\"Y\",%E,2)=\"\""));
+    const auto fixedRows = queryRows(*m_session, "VT.XW", "Liste", {fixed}, 1).size();
+    const auto newRows = queryRows(*m_session, "VT.XW", "Liste", {wz->call(QStringLiteral("getliste"), arguments)}, 1).size();
+    line(QStringLiteral("K ^WZ(8),^WZA(8)"));
+    QCOMPARE(fixedRows, 2);
+    QCOMPARE(newRows, 4);
+}
+
+void TstMserver::journalSelectionsBelongToTheirSession()
+{
+    const QStringList arguments{"1", "0", QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), "", "1", "0"};
+    auto wz = m_session->newObject(QStringLiteral("VT.WazugJour"));
+    QStringList handles;
+    for (int i = 0; i < 4; ++i)
+        handles << wz->call(QStringLiteral("getliste"), arguments);
+    const auto rows = journal("1", "0", QDate::currentDate(), "", "1", 0).size();
+    // The last three are kept (the journal above made one more), older ones are gone.
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(errorNumberOf([&] { queryRows(*m_session, "VT.XW", "Liste", {handles[i]}, 1); }), 7);
+    for (int i = 2; i < 4; ++i)
+        QCOMPARE(queryRows(*m_session, "VT.XW", "Liste", {handles[i]}, 1).size(), rows);
+    // Another session knows none of them.
+    auto other = connect();
+    QCOMPARE(errorNumberOf([&] { queryRows(*other, "VT.XW", "Liste", {handles[3]}, 1); }), 7);
+    QCOMPARE(errorNumberOf([&] { queryRows(*m_session, "VT.XW", "Liste", {QStringLiteral("x1")}, 1); }), 7);
+}
+
+// A result set taken as a stream or batch by batch gives the same rows in the same batches'
+// form; both go on where the other stopped and answer the total again at the end.
+void TstMserver::resultSetStreamedOrFetched()
+{
+    Conversation c{RawPeer(m_server.port())};
+    c.peer.connect();
+    const QByteArray journal = c.ok({"NEW", "VT.WazugJour"}).value(0);
+    const QByteArray handle = c.ok({"CAL", journal, "getliste", "1", "0",
+                                   QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1(), "", "30", "0"})
+                                  .value(0);
+    const QByteArray id = c.ok({"RSO", "VT.XW", "Liste"}).value(0);
+    QCOMPARE(c.ok({"RSX", id, handle}), QList<QByteArray>{"1"});
+    int batches = 0;
+    const auto streamed = c.values("RSS", id, 1, &batches);
+    QVERIFY(streamed);
+    QVERIFY2(batches > 2, qPrintable(QString::number(batches)));
+    const QList<QByteArray> end{"E", QByteArray::number(streamed->size())};
+    QCOMPARE(c.ok({"RSS", id}), end);
+    QCOMPARE(c.ok({"RSF", id}), end);
+
+    c.ok({"RSX", id, handle});
+    QCOMPARE(c.values("RSF", id, 1), streamed);
+    c.ok({"RSX", id, handle});
+    const QList<QByteArray> first = c.ok({"RSF", id});
+    QCOMPARE(first.value(0), QByteArray("M"));
+    const auto rest = c.values("RSS", id, 1, nullptr, first.value(1).toLongLong());
+    QVERIFY(rest);
+    QCOMPARE(first.mid(2) + *rest, *streamed);
+
+    // A small query's rows stream the same way.
+    const QByteArray servers = c.ok({"RSO", "VT.KassaSW", "ConnStrg"}).value(0);
+    QCOMPARE(c.error({"RSS", servers}), 7); // not executed yet
+    c.ok({"RSX", servers, "0", ""});
+    const auto entries = c.values("RSS", servers, 2);
+    QVERIFY(entries && entries->mid(0, 2) == (QList<QByteArray>{"0", "Zentrale"}));
+    c.ok({"RSX", servers, "0", ""});
+    QCOMPARE(c.values("RSF", servers, 2), entries);
+    QCOMPARE(c.error({"RSS", "99"}), 5);
+    QCOMPARE(c.ok({"NEW", "VT.Windows"}).size(), 1); // the session serves on
 }
 
 QTEST_GUILESS_MAIN(TstMserver)

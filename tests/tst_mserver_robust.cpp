@@ -2,82 +2,73 @@
 // clients that vanish, a server that dies in the middle of a journal. Every case ends in a clear
 // error or a closed connection; the listener and the other sessions keep serving; no job stays.
 
+#include "access/Wire.h"
+#include "support/RawPeer.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
 
 #include <QtTest>
 
-#include <QTcpSocket>
-
-#include <csignal>
+#include <QRandomGenerator>
 
 using server::ServerError;
 using testsupport::errorNumberOf;
+using testsupport::jobEnds;
+using testsupport::processAlive;
+using testsupport::RawPeer;
 using testsupport::xecute;
 
 namespace {
 
-// One frame of the wire protocol built from fields.
-QByteArray frame(const QList<QByteArray> &fields)
-{
-    QByteArray payload;
-    for (const auto &f : fields)
-        payload += QByteArray::number(f.size()) + ':' + f;
-    return QByteArray::number(payload.size()).rightJustified(8, '0') + payload;
-}
-
-// A raw connection that speaks bytes, for what the client library never sends.
-struct RawPeer {
-    QTcpSocket socket;
-
-    explicit RawPeer(quint16 port)
-    {
-        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-        socket.waitForConnected(5000);
-    }
-    void send(const QByteArray &bytes)
-    {
-        socket.write(bytes);
-        socket.waitForBytesWritten(5000);
-    }
-    // Everything the server sends until it closes the connection or falls silent for `quietMs`.
-    QByteArray drain(int quietMs = 1500)
-    {
-        QByteArray got;
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(quietMs))
-            got += socket.readAll();
-        return got + socket.readAll();
-    }
-    // Opens the namespace and returns the session's job number.
-    QString connect()
-    {
-        send(frame({"CON", "VELTAR"}));
-        const QByteArray hello = drain(500);
-        return QString::fromLatin1(hello.mid(hello.lastIndexOf(':') + 1));
-    }
-    bool closedByServer(int ms = 5000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-            socket.waitForReadyRead(100);
-            socket.readAll();
-        }
-        return socket.state() != QAbstractSocket::ConnectedState;
-    }
+// Requests the server knows, as the starting points of the random frames.
+const QList<QByteArray> kRequests = {
+    testsupport::rawFrame({"NEW", "VT.Windows"}),
+    testsupport::rawFrame({"CAL", "1", "Xecute", "W 1"}),
+    testsupport::rawFrame({"GET", "1", "IP"}),
+    testsupport::rawFrame({"SET", "1", "IP", "x"}),
+    testsupport::rawFrame({"RSO", "VT.XW", "Liste"}),
+    testsupport::rawFrame({"RSX", "1", "1"}),
+    testsupport::rawFrame({"RSF", "1"}),
+    testsupport::rawFrame({"RSS", "1"}),
+    testsupport::rawFrame({"OPN", "VT.KassaSW", "0"}),
+    testsupport::rawFrame({"CON", "VELTAR"}),
 };
 
-bool processAlive(const QString &pid)
+// A request changed at random: bytes flipped, inserted, dropped, cut off, or a new header.
+QByteArray mutated(QRandomGenerator &random)
 {
-    return !pid.isEmpty() && ::kill(pid.toInt(), 0) == 0;
+    QByteArray bytes = kRequests.at(random.bounded(kRequests.size()));
+    const int changes = 1 + random.bounded(4);
+    for (int i = 0; i < changes; ++i) {
+        const int at = random.bounded(bytes.size() + 1);
+        switch (random.bounded(6)) {
+        case 0: if (at < bytes.size()) bytes[at] = char(random.bounded(256)); break;
+        case 1: bytes.insert(at, char(random.bounded(256))); break;
+        case 2: bytes.remove(at, 1 + random.bounded(4)); break;
+        case 3: bytes.truncate(at); break;
+        case 4: bytes.replace(0, 8, QByteArray::number(random.bounded(100000000)).rightJustified(8, '0')); break;
+        default: bytes.insert(at, QByteArray::number(random.bounded(2000)) + ':'); break;
+        }
+    }
+    return bytes;
 }
 
-// Waits until the job has ended (its process is gone).
-bool jobEnds(const QString &pid, int ms = 10000)
+// Bytes from the server are whole frames, each an OK or ER answer; an answer may stop short
+// only where the server closed the connection.
+bool wellFormedAnswers(QByteArray bytes, bool closed)
 {
-    QDeadlineTimer deadline(ms);
-    while (processAlive(pid) && !deadline.hasExpired())
-        QThread::msleep(50);
-    return !processAlive(pid);
+    while (!bytes.isEmpty()) {
+        const auto length = server::wire::parseHeader(QByteArrayView(bytes).first(qMin<qsizetype>(8, bytes.size())));
+        if (!length)
+            return false;
+        if (bytes.size() < 8 + *length)
+            return closed;
+        const auto message = server::wire::Message::parse(bytes.mid(8, *length));
+        if (!message || message->size() < 1 || (message->field(0) != "OK" && message->field(0) != "ER"))
+            return false;
+        bytes.remove(0, 8 + *length);
+    }
+    return true;
 }
 
 } // namespace
@@ -111,7 +102,9 @@ private slots:
     void lineThatHaltsEndsOnlyItsSession();
     void clientVanishingMidAnswer();
     void clientVanishingMidFrame();
+    void clientVanishingMidStream();
     void noJobLeftBehind();
+    void randomFramesOnlyGetAnswersOrAClose();
     void serverDyingMidJournalIsAnError();
 };
 
@@ -155,7 +148,7 @@ void TstMserverRobust::malformedFrames()
 void TstMserverRobust::firstRequestMustConnect()
 {
     RawPeer peer(m_server.port());
-    peer.send(frame({"NEW", "VT.Windows"}));
+    peer.send(testsupport::rawFrame({"NEW", "VT.Windows"}));
     QVERIFY(peer.drain().contains("2:ER1:8"));
     QVERIFY(peer.closedByServer());
     witnessStillServes();
@@ -228,9 +221,9 @@ void TstMserverRobust::errorAnswerNeverLeavesAPrompt()
 {
     RawPeer peer(m_server.port());
     peer.connect();
-    peer.send(frame({"NEW", "VT.Windows"}));
+    peer.send(testsupport::rawFrame({"NEW", "VT.Windows"}));
     QCOMPARE(peer.drain(500), QByteArray("00000007") + "2:OK1:1");
-    peer.send(frame({"CAL", "1", "Xecute", "S X=1/0"}));
+    peer.send(testsupport::rawFrame({"CAL", "1", "Xecute", "S X=1/0"}));
     const QByteArray error = peer.drain(500);
     QVERIFY2(error.startsWith("000") && error.contains("2:ER9:150373210"), error.constData());
     // Whatever comes next is a frame, not a direct-mode prompt.
@@ -254,10 +247,10 @@ void TstMserverRobust::clientVanishingMidAnswer()
     RawPeer peer(m_server.port());
     const QString job = peer.connect();
     QVERIFY(processAlive(job));
-    peer.send(frame({"NEW", "VT.Windows"}));
+    peer.send(testsupport::rawFrame({"NEW", "VT.Windows"}));
     peer.drain(500);
     // An answer of 900 KB, and the client goes away without reading it.
-    peer.send(frame({"CAL", "1", "Xecute", "F I=1:1:9000 W $J(I,100)"}));
+    peer.send(testsupport::rawFrame({"CAL", "1", "Xecute", "F I=1:1:9000 W $J(I,100)"}));
     peer.socket.abort();
     QVERIFY(jobEnds(job));
     witnessStillServes();
@@ -267,10 +260,32 @@ void TstMserverRobust::clientVanishingMidFrame()
 {
     RawPeer peer(m_server.port());
     const QString job = peer.connect();
-    peer.send(frame({"CAL", "1", "Xecute", "K ^KASSA"}).left(20));
+    peer.send(testsupport::rawFrame({"CAL", "1", "Xecute", "K ^KASSA"}).left(20));
     peer.socket.disconnectFromHost();
     QVERIFY(jobEnds(job));
     QCOMPARE(xecute(*m_witness, QStringLiteral("W $D(^KASSA(0))")), QStringLiteral("1"));
+    witnessStillServes();
+}
+
+void TstMserverRobust::clientVanishingMidStream()
+{
+    QString error;
+    QVERIFY2(m_server.generate(60000, QStringLiteral("9"), QStringLiteral("2"), 30, &error), qPrintable(error));
+    RawPeer peer(m_server.port());
+    const QString job = peer.connect();
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+    for (const auto &request : {testsupport::rawFrame({"NEW", "VT.WazugJour"}),
+                                testsupport::rawFrame({"CAL", "1", "getliste", "9", "2", today, "", "40", "0"}),
+                                testsupport::rawFrame({"RSO", "VT.XW", "Liste"}), testsupport::rawFrame({"RSX", "1", "1"})}) {
+        peer.send(request);
+        QCOMPARE(peer.answer().value_or(QList<QByteArray>{}).value(0), QByteArray("OK"));
+    }
+    // Six megabytes of rows on their way, and the client goes away after the first batch.
+    peer.send(testsupport::rawFrame({"RSS", "1"}));
+    const auto first = peer.answer();
+    QVERIFY(first && first->value(1) == "M");
+    peer.socket.abort();
+    QVERIFY(jobEnds(job));
     witnessStillServes();
 }
 
@@ -289,6 +304,33 @@ void TstMserverRobust::noJobLeftBehind()
         // The ended session's scratch data went with it.
         QCOMPARE(xecute(*m_witness, "W $D(^VTMP(" + job + "))"), QStringLiteral("0"));
     }
+}
+
+// Connections that send changed requests at random: the server answers with frames or closes
+// the connection, its job ends with the connection, and the server goes on serving.
+// The same requests every run; VELTAR_FUZZ_SEED chooses others.
+void TstMserverRobust::randomFramesOnlyGetAnswersOrAClose()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("VELTAR_FUZZ_SEED") ? qEnvironmentVariableIntValue("VELTAR_FUZZ_SEED") : 1973;
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    QStringList jobs;
+    for (int connection = 0; connection < 30; ++connection) {
+        RawPeer peer(m_server.port());
+        jobs << peer.connect();
+        for (int request = 0; request < 6 && peer.socket.state() == QAbstractSocket::ConnectedState; ++request) {
+            const QByteArray bytes = mutated(random);
+            peer.send(bytes);
+            const QByteArray answer = peer.drain(60);
+            const bool closed = peer.socket.state() != QAbstractSocket::ConnectedState;
+            QVERIFY2(wellFormedAnswers(answer, closed),
+                     qPrintable(QStringLiteral("seed %1: %2 -> %3").arg(seed).arg(QString::fromLatin1(bytes.toPercentEncoding()),
+                                                                               QString::fromLatin1(answer.toPercentEncoding()))));
+        }
+    }
+    for (const QString &job : jobs)
+        QVERIFY2(jobEnds(job), qPrintable(QStringLiteral("seed %1: job %2").arg(seed).arg(job)));
+    witnessStillServes();
 }
 
 void TstMserverRobust::serverDyingMidJournalIsAnError()

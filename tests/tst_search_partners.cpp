@@ -73,6 +73,9 @@ class TestSearchPartners : public QObject {
     testsupport::ReferenceServer m_server;
     testsupport::ProgramLog m_log;
     QList<prompt::Message> m_boxes;
+    // A server whose every line fails; a member, because the session made with it outlives the
+    // test function that sets it up.
+    testsupport::ScriptedServer m_failing;
 
     // Opens the window's search through its opener; `play` acts in it, then it is closed unless
     // the play closed it. Returns what the opener returned.
@@ -504,14 +507,14 @@ void TestSearchPartners::failuresLeaveTheDialogUsable()
     QFETCH(QString, loadFailure);
     QFETCH(QString, searchFailure);
     QFETCH(QStringList, log);
-    testsupport::ScriptedServer failing;
-    failing.connectOthers = true;
+    m_failing = {};
+    m_failing.connectOthers = true;
     QList<int> rows;
     run(window, [&](PartnerSearch &dialog) {
         search(dialog, QStringLiteral("GASTHOF"));
         rows << shownRows(dialog);
         cacheapi::SitzungTrennen();
-        cacheapi::hooks().makeFactory = failing.maker();
+        cacheapi::hooks().makeFactory = m_failing.maker();
         search(dialog, QStringLiteral("JAEGER"));
         rows << shownRows(dialog);
         QVERIFY(!QApplication::overrideCursor());

@@ -31,6 +31,17 @@ Reply answer(const QList<QByteArray> &fields)
     return {server::wire::frame(fields)};
 }
 
+// Answers sent one after the other as the answer to one request (a stream of batches).
+Reply stream(const Replies &answers)
+{
+    Reply all;
+    for (const Reply &a : answers) {
+        all.bytes += a.bytes;
+        all.closeAfter = all.closeAfter || a.closeAfter;
+    }
+    return all;
+}
+
 const Reply kConnected = answer({"OK", "40312"});
 
 // A factory connected to a scripted peer whose first reply accepts the namespace.
@@ -68,6 +79,10 @@ std::unique_ptr<server::ResultSet> executedList(server::Factory &factory)
 }
 
 const Replies kListOpened{answer({"OK", "3"}), answer({"OK", "2"})};
+const QList<QByteArray> kListRequests{server::wire::frame({"RSO", "VT.XW", "Liste"}), server::wire::frame({"RSX", "3", "7"}),
+                                      server::wire::frame({"RSS", "3"})};
+const Replies kThreeBatches{answer({"OK", "M", "1", "a1", "b1"}), answer({"OK", "M", "1", "a2", "b2"}),
+                            answer({"OK", "E", "3", "a3", "b3"})};
 
 } // namespace
 
@@ -84,6 +99,8 @@ private slots:
     void resultSetInBatches();
     void resultSetCutShort_data();
     void resultSetCutShort();
+    void streamMeetsAnotherRequest_data();
+    void streamMeetsAnotherRequest();
     void malformedAnswer_data();
     void malformedAnswer();
     void silentServerTimesOut();
@@ -215,14 +232,13 @@ void TestTcpFactory::resultSetInBatches()
 {
     QFETCH(Replies, batches);
     QFETCH(QStringList, values);
-    Session session(kListOpened + batches);
+    Session session(kListOpened + Replies{stream(batches)});
     const auto rows = executedList(session.factory);
     QCOMPARE(readAll(*rows, 2), values);
     QVERIFY(!rows->next());
     QCOMPARE(rows->columnValue(1), QString());
-    const QList<QByteArray> requests = session.requestsAfterConnect();
-    QCOMPARE(requests.size(), 2 + batches.size());
-    QCOMPARE(requests.count("000000083:RSF1:3"), batches.size());
+    // One request streams every batch.
+    QCOMPARE(session.requestsAfterConnect(), kListRequests);
 }
 
 void TestTcpFactory::resultSetCutShort_data()
@@ -245,10 +261,79 @@ void TestTcpFactory::resultSetCutShort_data()
 void TestTcpFactory::resultSetCutShort()
 {
     QFETCH(Replies, batches);
-    Session session(kListOpened + batches);
+    Session session(kListOpened + Replies{stream(batches)});
     const auto rows = executedList(session.factory);
     QTEST(testsupport::errorNumberOf([&] { readAll(*rows, 2); }), "error");
     QVERIFY(!session.factory.isConnected());
+}
+
+void TestTcpFactory::streamMeetsAnotherRequest_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<Replies>("replies");
+    QTest::addColumn<QList<QByteArray>>("requests"); // after RSO, RSX and RSS
+    QTest::addColumn<QString>("result");
+
+    const QByteArray newWindows = server::wire::frame({"NEW", "VT.Windows"});
+    const Reply created = answer({"OK", "5"});
+    QTest::newRow("another request first: the rest is read and kept")
+        << Operation([](server::Factory &f) {
+               const auto rows = executedList(f);
+               rows->next();
+               QStringList seen{rows->columnValue(1)};
+               f.newObject("VT.Windows");
+               while (rows->next())
+                   seen << rows->columnValue(1);
+               return seen.join(',');
+           })
+        << Replies{stream(kThreeBatches), created} << QList<QByteArray>{newWindows} << "a1,a2,a3";
+    QTest::newRow("closed before its end: the rest is dropped")
+        << Operation([](server::Factory &f) {
+               const auto rows = executedList(f);
+               rows->next();
+               rows->close();
+               f.newObject("VT.Windows");
+               return rows->columnValue(1);
+           })
+        << Replies{stream(kThreeBatches), answer({"OK"}), created}
+        << QList<QByteArray>{server::wire::frame({"RSC", "3"}), newWindows} << "";
+    QTest::newRow("released before its end: the rest is dropped")
+        << Operation([](server::Factory &f) {
+               executedList(f)->next();
+               return f.newObject("VT.Windows") ? QStringLiteral("created") : QString();
+           })
+        << Replies{stream(kThreeBatches), created} << QList<QByteArray>{newWindows} << "created";
+    QTest::newRow("an error answer ends the stream, the session serves on")
+        << Operation([](server::Factory &f) {
+               const auto rows = executedList(f);
+               QStringList seen;
+               const int error = testsupport::errorNumberOf([&] {
+                   while (rows->next())
+                       seen << rows->columnValue(1);
+               });
+               f.newObject("VT.Windows");
+               return seen.join(',') + '/' + QString::number(error);
+           })
+        << Replies{stream({answer({"OK", "M", "1", "a1", "b1"}), answer({"ER", "7", "Unbekannte Liste: 7"})}), created}
+        << QList<QByteArray>{newWindows} << "a1/7";
+    QTest::newRow("disconnected before its end: no goodbye")
+        << Operation([](server::Factory &f) {
+               executedList(f)->next();
+               f.disconnect();
+               return f.isConnected() ? QStringLiteral("connected") : QString();
+           })
+        << Replies{stream(kThreeBatches)} << QList<QByteArray>{} << "";
+}
+
+// A stream is read to its end before the next request goes out, and no row is lost or invented.
+void TestTcpFactory::streamMeetsAnotherRequest()
+{
+    QFETCH(Operation, operation);
+    QFETCH(Replies, replies);
+    QFETCH(QList<QByteArray>, requests);
+    Session session(kListOpened + replies);
+    QTEST(operation(session.factory), "result");
+    QTRY_COMPARE(session.requestsAfterConnect(), kListRequests + requests);
 }
 
 void TestTcpFactory::malformedAnswer_data()

@@ -54,13 +54,13 @@ tab ; the classes of the server
  ;;GUIVELTAR.Menue;getDeviceStandort;M;device^VTQRY;1
  ;
 class(c) ; checks that the class exists (error 3)
- if c=""!'$data(%vt("cls",c)) do fail^VTSES(3,"Unbekannte Klasse: "_c)
+ if c=""!'$data(%vt("cls",c)) do fail^VTSES(3,"Unbekannte Klasse: "_$$short^VTUTL(c))
  quit
  ;
 member(c,m,kind) ; the table entry of a member of the given kind (error 4 when there is none)
  new t
  set t=$select(m="":"",1:$get(%vt("cls",c,m)))
- if $piece(t,";",1)'=kind do fail^VTSES(4,"Unbekanntes Element: "_m)
+ if $piece(t,";",1)'=kind do fail^VTSES(4,"Unbekanntes Element: "_$$short^VTUTL(m))
  quit:$quit t
  quit
  ;

@@ -263,6 +263,7 @@ SP ; booked special rows of company 1, branch 0: days before loading;TYP;article
  ;;0;WE;[pfel Elstar 1kg;40;1.12;4711201;4500911;1;06:15 M]L
  ;;0;WE;Stra~enbesen;6;6.4;4711202;;;06:18 M]L
  ;;0;WE;\l Raps 1l;24;1.89;4711203;4500912;2;06:21 KLE
+ ;;0;WE;M|hren Bund;30;0.62;K|ln/4711204;4500913;1;06:24 KLE
 BR ; branches with a journal: company;branch;seed of the generator
  ;;1;0;4711
  ;;1;1;4712

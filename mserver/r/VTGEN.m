@@ -12,6 +12,7 @@ VTGEN ; Veltar reference server: goods-receipt journal generator
  ;   g("nu"),g("u",i)    booking persons           g("ek",art),g("per",art),g("lnr",art)  article data
  ;   g("q",art),g("w",art),g("d",art)             stock quantity, stock value, average cost price
  ;   g("day"),g("seq")   day being booked and its last sequence number
+ ;   g("ls",lnr)         first word of a supplier's name, for its delivery notes
  quit
  ;
 gen(count,firma,fil,days,enddate) ; adds count receipts of company firma, branch fil, spread evenly over the days days up to enddate ($H day, "" = today)
@@ -44,8 +45,8 @@ open(g,firma,fil,seed,odd,skip) ; prepares the generator for one company and bra
  if 'g("nu") set g("nu")=1,g("u",1)="GEN"
  quit
  ;
-usable(rec,art,skip) ; true for an active article whose description can travel in a journal row (no "|")
- quit $piece(rec,"`",6)="J"&($piece(rec,"`")'["|")&'$data(skip(art))
+usable(rec,art,skip) ; true for an active article that skip does not reserve
+ quit $piece(rec,"`",6)="J"&'$data(skip(art))
  ;
 day(g,date,n) ; books n generated receipts on one day, after the receipts already stored for it
  new k
@@ -104,7 +105,14 @@ wetail(g,art,time) ; fields from LNR on of a receipt from a supplier: mostly the
  new lnr,benr
  set lnr=$select(g("nl")&'$$rnd(.g,8):g("l",$$rnd(.g,g("nl"))+1),1:g("lnr",art))
  set benr=$select($$rnd(.g,10)<7:4500000+$$rnd(.g,100000)_"`"_($$rnd(.g,20)+1),1:"`")
- quit $$tail(.g,art,lnr,$$rnd(.g,9000000)+1000000,benr,time)
+ quit $$tail(.g,art,lnr,$$lsnr(.g,lnr),benr,time)
+ ;
+lsnr(g,lnr) ; a delivery-note number: a number, in one of eight the supplier's name and a number ("Schr|der-4711001")
+ new n
+ set n=$$rnd(.g,9000000)+1000000
+ quit:$$rnd(.g,8) n
+ if '$data(g("ls",lnr)) set g("ls",lnr)=$piece($piece($get(^B(g("f"),"L",+lnr,1)),"`",2)," ")
+ quit $select(g("ls",lnr)="":n,1:g("ls",lnr)_"-"_n)
  ;
 tail(g,art,lnr,lsnr,benr,time) ; fields LNR LSNR BENR BEPOS PER1 PER2 STAND of a receipt (benr holds BENR and BEPOS)
  if benr="" set benr="`"

@@ -12,7 +12,7 @@ open(a) ; OPN class key: a stored object by its key (error 6 when there is none)
  do class^VTCLS(a(1))
  set ref=$$ref(a(1),a(2))
  if ref'="",$data(@ref)#2 quit $$f^VTSES($$add(a(1),a(2),@ref))
- do fail^VTSES(6,"Objekt nicht gefunden: "_a(1)_" "_a(2))
+ do fail^VTSES(6,"Objekt nicht gefunden: "_a(1)_" "_$$short^VTUTL(a(2)))
  quit ""
  ;
 add(c,key,rec) ; enters an object into the session's object table; returns its id
@@ -27,8 +27,8 @@ ref(c,key) ; the global node of a stored object; "" when the class is not stored
  quit:st="" ""
  quit:$length(key,"||")'=$piece(st,";",2) ""
  set ref=$piece(st,";",1)
- for i=1:1:$piece(st,";",2) set k=$piece(key,"||",i) quit:k=""  set ref=$name(@ref@(k))
- quit $select(k="":"",1:ref)
+ for i=1:1:$piece(st,";",2) set k=$piece(key,"||",i) quit:(k="")!($length(k)>$$keymax^VTUTL)  set ref=$name(@ref@(k))
+ quit $select((k="")!($length(k)>$$keymax^VTUTL):"",1:ref)
  ;
 obj(id) ; the class of an object of this session (error 5 for an unknown id)
  if id=""!'$data(%vt("obj",id)) do fail^VTSES(5,"Unbekanntes Objekt: "_id)

@@ -6,7 +6,7 @@ partners(a,rows) ; VT.Windows.KkrSuche(Firma, "L"|"K", text, account|group, post
  new f,kind,text,code,plz,nr,rec,s,k
  set f=$$need^VTUTL(a(1),"Firma"),kind=a(2),text=a(3),code=$$rtrim^VTUTL(a(4))
  set plz=$select(kind="K":$$trim^VTUTL(a(5)),1:"")
- if kind'="L",kind'="K" do fail^VTSES(7,"Art muss L oder K sein: "_kind)
+ if kind'="L",kind'="K" do fail^VTSES(7,"Art muss L oder K sein: "_$$short^VTUTL(kind))
  set nr="" for  set nr=$order(^B(f,kind,nr)) quit:nr=""  set rec=$get(^B(f,kind,nr,1)) if $$match(rec,text,code,plz) set s(" "_$piece(rec,"`",1),nr)=rec
  set k="" for  set k=$order(s(k)) quit:k=""  set nr="" for  set nr=$order(s(k,nr)) quit:nr=""  set rows=rows+1,rows(rows)=$$partner(nr,s(k,nr))
  quit ""
@@ -56,7 +56,7 @@ locations(a) ; GUIVELTAR.Menue.getStandorte(Firma): "CODE name" of the company's
  ;
 device(a) ; GUIVELTAR.Menue.getDeviceStandort(device): the device's location code, "" when unknown
  quit:a(1)="" ""
- quit $get(^STANDDEV($zconvert(a(1),"U")))
+ quit $get(^STANDDEV($zconvert($$key^VTUTL(a(1),"Geraet"),"U")))
  ;
 display(a) ; the *LogicalToODBC methods: a stored text in display form (Windows-1252 letters)
  quit $$ASCIANSI^%UML(a(1))

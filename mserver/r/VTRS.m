@@ -1,7 +1,9 @@
-VTRS ; Veltar reference server: result sets of a session (RSO, RSX, RSF, RSC)
- ; %vt("rs",id)=class;query. After RSX: "src" names the rows, "pos" the last row handed out.
- ; Rows are kept in wire form (their column values as fields), numbered from 1, with the row
- ; count in the top node: in the session (small queries) or in ^VTMP (the journal).
+VTRS ; Veltar reference server: result sets of a session (RSO, RSX, RSF, RSS, RSC)
+ ; %vt("rs",id)=class;query. After RSX: "pos" the rows handed out, "n" those of the last batch,
+ ; "end" 1 when no rows follow, and either the query's rows in wire form (their column values
+ ; as fields) in "rows", numbered from 1 with the count in the top node and "at" the last one
+ ; handed out, or, for a query that builds its rows as they are handed out (the journal), the
+ ; label that builds the next batch in "pro" and its cursor in "cur".
  quit
  ;
 open(a) ; RSO class query
@@ -16,31 +18,63 @@ rs(id) ; the table entry of a result set's query (error 5 for an unknown id)
  quit:'$quit
  quit $$member^VTCLS($piece(%vt("rs",id),";",1),$piece(%vt("rs",id),";",2),"Q")
  ;
-exec(a) ; RSX id arguments...: runs the query and keeps its rows; answers the number of columns
- new id,t,b,rows,src
+exec(a) ; RSX id arguments...: runs the query; answers the number of columns
+ new id,t,q,b,rows,pro
  set id=a(1),t=$$rs(id)
  do args(.a,1,$piece(t,";",3),.b)
- kill %vt("rs",id,"src"),%vt("rs",id,"rows")
+ set q=%vt("rs",id) kill %vt("rs",id) set %vt("rs",id)=q
  set rows=0
- set @("src=$$"_$piece(t,";",2)_"(.b,.rows)")
- if src="" merge %vt("rs",id,"rows")=rows set src=$name(%vt("rs",id,"rows"))
- set %vt("rs",id,"src")=src,%vt("rs",id,"pos")=0
+ set @("pro=$$"_$piece(t,";",2)_"(.b,.rows)")
+ if pro="" merge %vt("rs",id,"rows")=rows set %vt("rs",id,"at")=0
+ if pro'="" merge %vt("rs",id,"cur")=rows
+ set %vt("rs",id,"pro")=pro,%vt("rs",id,"pos")=0,%vt("rs",id,"end")=0
  quit $$f^VTSES($piece(t,";",4))
  ;
-fetch(a) ; RSF id: the next batch of about 8 KB; state M with its row count, or E with the total
- new id,src,pos,last,n,b
+fetch(a) ; RSF id: the next batch; state M with its row count, or E with the total
+ new id,ds,v
  set id=a(1)
+ do ready(id)
+ set v=$$next(id,.ds)
+ quit $$batch(id)_v
+ ;
+stream(a) ; RSS id: every remaining batch as an answer of its own; the answer is the last batch (E)
+ new id,ds,v
+ set id=a(1)
+ do ready(id)
+ for  set v=$$next(id,.ds) quit:%vt("rs",id,"end")  do send^VTSES($$f^VTSES("OK")_$$batch(id)_v)
+ quit $$batch(id)_v
+ ;
+batch(id) ; the fields in front of a batch's values: M and its row count, or E and the total
+ if '%vt("rs",id,"end") quit $$f^VTSES("M")_$$f^VTSES(%vt("rs",id,"n"))
+ quit $$f^VTSES("E")_$$f^VTSES(%vt("rs",id,"pos"))
+ ;
+ready(id) ; checks that the result set exists and was executed (errors 5, 7)
  do rs(id)
- if '$data(%vt("rs",id,"src")) do fail^VTSES(7,"Ergebnismenge nicht ausgefuehrt: "_id)
- set src=%vt("rs",id,"src"),pos=%vt("rs",id,"pos")
- ; a journal selection is dropped when the session makes newer ones
- if '$data(@src) do fail^VTSES(7,"Ergebnismenge nicht mehr vorhanden: "_id)
- set last=+@src
- set n=pos,b=""
- for  quit:n'<last  set n=n+1,b=b_$get(@src@(n)) quit:$length(b)>8000
- set %vt("rs",id,"pos")=n
- if n<last quit $$f^VTSES("M")_$$f^VTSES(n-pos)_b
- quit $$f^VTSES("E")_$$f^VTSES(last)_b
+ if '$data(%vt("rs",id,"pro")) do fail^VTSES(7,"Ergebnismenge nicht ausgefuehrt: "_id)
+ quit
+ ;
+next(id,ds) ; the values of the next rows of result set id, about 8 KB; ds is the producer's cache
+ new cur,v,lim
+ set lim=8000
+ if %vt("rs",id,"pro")="" quit $$kept(id,lim)
+ merge cur=%vt("rs",id,"cur")
+ set @("v=$$"_%vt("rs",id,"pro")_"(.cur,.ds,lim)")
+ kill %vt("rs",id,"cur")
+ merge %vt("rs",id,"cur")=cur
+ do took(id,cur("n"),cur("e"))
+ quit v
+ ;
+kept(id,lim) ; the values of the next rows kept for result set id
+ new i,last,v
+ set i=%vt("rs",id,"at"),last=%vt("rs",id,"rows"),v=""
+ for  quit:i'<last  set i=i+1,v=v_%vt("rs",id,"rows",i) quit:$length(v)>lim
+ do took(id,i-%vt("rs",id,"at"),i'<last)
+ set %vt("rs",id,"at")=i
+ quit v
+ ;
+took(id,n,end) ; notes a batch of n rows handed out; end: no rows follow
+ set %vt("rs",id,"n")=n,%vt("rs",id,"pos")=%vt("rs",id,"pos")+n,%vt("rs",id,"end")=end
+ quit
  ;
 close(a) ; RSC id: frees the result set
  do rs(a(1))

@@ -1,9 +1,20 @@
 VTUTL ; Veltar reference server: small helpers for the server classes
  quit
  ;
-need(v,name) ; a required argument: error 7 when it is empty
+need(v,name) ; a required key argument: error 7 when it is empty or too long
  if v="" do fail^VTSES(7,"Argument fehlt: "_name)
+ quit $$key(v,name)
+ ;
+key(v,name) ; an argument that becomes part of a global's key: error 7 when it is too long
+ if $length(v)>$$keymax do fail^VTSES(7,"Argument zu lang: "_name_" (hoechstens "_$$keymax_" Zeichen)")
  quit v
+ ;
+keymax() ; the longest text that may become part of a key (GT.M allows 1019 bytes for a whole key)
+ quit 255
+ ;
+short(x) ; a text to echo in an error description: at most 64 characters
+ quit:$length(x)'>64 x
+ quit $extract(x,1,61)_"..."
  ;
 trim(x) ; x without leading and trailing blanks
  quit $$rtrim($extract(x,$$first(x),$length(x)))
@@ -26,10 +37,6 @@ hdate(t) ; $H day of a date "DD.MM.YYYY"; "" when it is not a valid date
  set a=(14-m)\12,y=y+4800-a,m=m+(12*a)-3
  set h=d+((153*m+2)\5)+(365*y)+(y\4)-(y\100)+(y\400)-2425516
  quit $select($zdate(h,"DD.MM.YEAR")=t:h,1:"")
- ;
-zero(x) ; numbers in a "|"-separated list with a leading zero (M writes .5 and -.25 for 0.5 and -0.25)
- quit:x'["." x
- quit $$subst($$subst(x,"|.","|0."),"|-.","|-0.")
  ;
 subst(x,old,new) ; x with every old replaced by new
  new i,y

@@ -2,9 +2,10 @@
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$repo/build"
+sanitized="$repo/build-sanitize"
 
 # Debian packages the project builds and runs with.
-packages=(g++ make cmake qt6-base-dev qt6-base-private-dev fis-gtm procps poppler-utils fonts-dejavu-core qt6-translations-l10n)
+packages=(g++ make cmake qt6-base-dev qt6-base-private-dev fis-gtm procps poppler-utils fonts-dejavu-core qt6-translations-l10n clang libclang-rt-14-dev)
 # What scripts/screenshots needs besides: a screen without a display, a window manager, xprop.
 screen_packages=(xvfb openbox x11-utils)
 
@@ -31,4 +32,12 @@ ensure_deps() {
 build_project() {
     cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$build" --parallel "$(nproc)" "$@"
+}
+
+# Configures (once) and builds the sanitizer build: clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer over the program and every test, and the fuzz targets.
+build_sanitized() {
+    CC=clang CXX=clang++ cmake -S "$repo" -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVELTAR_SANITIZE=ON -DVELTAR_FUZZ=ON >/dev/null
+    cmake --build "$sanitized" --parallel "$(nproc)" "$@"
 }
