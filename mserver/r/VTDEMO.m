@@ -2,8 +2,9 @@ VTDEMO ; Veltar reference server: demo data of a new database
  ;
  ; Fills the globals of docs/globals.md with a small German merchandise business: two companies,
  ; persons, locations, the server list, article groups and articles, suppliers and customers, and
- ; a goods-receipt journal of the 90 days up to the day of loading (booked through ^VTGEN).
- ; docs/demo-data.md lists the values that tests rely on. Texts are stored in the 7-bit form
+ ; a goods-receipt journal of the 90 days up to the day of loading (booked through ^VTGEN); each
+ ; start of the server adds the receipts of the days since (current), so that the demo always shows
+ ; today's receipts. docs/demo-data.md lists the values that tests rely on. Texts are stored in the 7-bit form
  ; ("[pfel", "Stra~e"); the tables below are ";;" data lines read with $text.
  quit
  ;
@@ -103,6 +104,24 @@ art(f,x,var,k,cnt,abt,lnr) ; stores article k: product line x in variant var ("t
  set ek=+$select($piece(var,":",2)'="":$piece(var,":",2),1:$piece(x,";",4))
  set ^AR(f,(hg*100000)+(ug*1000)+cnt(hg,+ug))=desc_"`"_hg_"`"_ug_"`"_abt_"`"_lnr_"`"_$$aktiv(k)_"`"_$extract("JNABC",k#5+1)_"`"_ek_"`"_$piece(x,";",3)
  quit
+ ;
+current(today) ; adds the receipts of the days since the demo journal's last day up to today ($H), as load books them; not on other databases
+ new $etrap,t,n,i,days
+ set $etrap="write ""VTDEMO: "",$zstatus,!"
+ if $piece($get(^FA(0)),"`")'="Veltar Demo" quit
+ set n=$$tab("BR",.t),days=0
+ for i=1:1:n set days=$$catchup($piece(t(i),";"),$piece(t(i),";",2),$piece(t(i),";",3),today)
+ if days write "VTDEMO: the demo journal now reaches ",$zdate(today,"DD.MM.YYYY")," (",days," days added)",!
+ quit
+ ;
+catchup(f,b,seed,today) ; books the days after the branch's last receipt up to today, at most the last 90; returns how many
+ new g,ix,skip,last,first,d
+ set last=$order(^WZ(f,b,""),-1)
+ if last=""!(last'<today) quit 0
+ set first=$select(last<(today-89):today-89,1:last+1)
+ if (f=1)&(b=0) do aix(f,.ix,.skip)
+ for d=first:1:today do open^VTGEN(.g,f,b,seed+d,0,.skip),day^VTGEN(.g,d,$$rnd^VTGEN(.g,21)+10)
+ quit today-first+1
  ;
 journal(today) ; goods-receipt journal of the 90 days up to today for each branch of the BR table
  new t,n,i
