@@ -43,12 +43,14 @@ constexpr int kArchivLockInterval = 30000;
 constexpr int kEntriesMeasured = 256; // every entry of the list counts for its column widths
 
 // A field that is locked shows the button face colour, one that is being edited the window
-// background colour.
+// background colour. Locked values stay as legible as edited ones: the user reads which server
+// an entry names.
 void zeigeFeld(QLineEdit &field, bool editing)
 {
     field.setEnabled(editing);
     QPalette palette = field.palette();
     palette.setColor(QPalette::Base, QApplication::palette().color(editing ? QPalette::Base : QPalette::Button));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QApplication::palette().color(QPalette::Active, QPalette::Text));
     field.setPalette(palette);
 }
 

@@ -166,9 +166,11 @@ void TestServerList::verifyLocked(bool locked)
 {
     QCOMPARE(editButton().isChecked(), !locked);
     const QColor expected = QApplication::palette().color(locked ? QPalette::Button : QPalette::Base);
+    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::Text); // legible when locked too
     for (QLineEdit *field : editable()) {
         QCOMPARE(field->isEnabled(), !locked);
         QCOMPARE(field->palette().color(QPalette::Base), expected);
+        QCOMPARE(field->palette().color(field->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text), text);
     }
     QVERIFY(!field(list(), "BWJ").isEnabled());
     QCOMPARE(field(list(), "BWJ").palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
