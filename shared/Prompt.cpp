@@ -1,6 +1,8 @@
 #include "Prompt.h"
 
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -36,6 +38,21 @@ QMessageBox::Icon boxIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Makes the box wide enough for the window manager to show its whole title: a box only as wide
+// as a short text would have its title cut short.
+void roomForTitle(QMessageBox &box)
+{
+    constexpr int kTitleBarExtras = 120; // the frame's icon and buttons beside the title
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 Answer show(const Message &message)
@@ -45,6 +62,7 @@ Answer show(const Message &message)
     const bool yesNo = message.buttons == Buttons::YesNo;
     QMessageBox box(boxIcon(message.icon), message.title, message.text,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    roomForTitle(box);
     const int pressed = box.exec();
     if (!yesNo)
         return Answer::Ok;

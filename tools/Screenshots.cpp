@@ -115,7 +115,8 @@ QString text(const QString &caption, const char *field)
     return edit ? edit->text() : QString();
 }
 
-// No standard server yet: the message, the server list, its menu, the standard entry.
+// No standard server yet: the message, the server list, its menu, the standard entry, the
+// question before editing (answered No).
 void firstStart(Robot &robot)
 {
     robot.then("Standardserver?", [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, [&robot] {
@@ -137,8 +138,17 @@ void firstStart(Robot &robot)
     robot.then("the standard entry", [] { return !shownMenu() && onTop(kServers) && !text(kServers, "BFIRMA").isEmpty(); },
                [&robot] {
                    robot.picture(QStringLiteral("04-serverliste-standard"), *window(kServers));
-                   click(button(kServers, QStringLiteral("Zurück")));
+                   click(button(kServers, QStringLiteral("Ändern")));
                });
+    robot.then("\"Änderungen erlauben?\"", [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+               [&robot] {
+                   auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                   robot.picture(QStringLiteral("05-aenderungen-erlauben"), *box);
+                   click(box->button(QMessageBox::No));
+               });
+    robot.then("back to the login", [] { return onTop(kServers); }, [] {
+        click(button(kServers, QStringLiteral("Zurück")));
+    });
 }
 
 // The password and the location, then "Anmelden".
@@ -152,7 +162,7 @@ void login(Robot &robot)
     });
     robot.then("the login filled in", [] { return onTop(kLogin) && text(kLogin, "BPASSWORT") == QLatin1String("geheim"); },
                [&robot] {
-                   robot.picture(QStringLiteral("05-anmeldung"), *window(kLogin));
+                   robot.picture(QStringLiteral("06-anmeldung"), *window(kLogin));
                    click(button(kLogin, QStringLiteral("Anmelden")));
                });
 }
@@ -161,19 +171,19 @@ void login(Robot &robot)
 void todaysJournal(Robot &robot)
 {
     robot.then("the main window", [] { return window(kMain) && mainIdle(); }, [&robot] {
-        robot.picture(QStringLiteral("06-hauptfenster"), *window(kMain));
+        robot.picture(QStringLiteral("07-hauptfenster"), *window(kMain));
         auto *date = control<QWidget>(kMain, "TXTDatum");
         QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
     });
     robot.then("the calendar", [] { return QApplication::activePopupWidget(); }, [&robot] {
-        robot.picture(QStringLiteral("07-kalender"), *window(kMain), QApplication::activePopupWidget());
+        robot.picture(QStringLiteral("08-kalender"), *window(kMain), QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     });
     robot.then("\"Suchen\"", [] { return !QApplication::activePopupWidget() && mainIdle(); }, [] {
         click(control<QPushButton>(kMain, "BUSuch"));
     });
     robot.then("today's journal", [] { return mainIdle() && rows(kMain, "List1") > 0; }, [&robot] {
-        robot.picture(QStringLiteral("08-protokoll"), *window(kMain));
+        robot.picture(QStringLiteral("09-protokoll"), *window(kMain));
         click(control<QPushButton>(kMain, "Suchen"));
     });
 }
@@ -188,7 +198,7 @@ void articleSearch(Robot &robot)
         QTest::keyClick(field, Qt::Key_Return);
     });
     robot.then("its hits", [] { return onTop(kArticles) && rows(kArticles, "ARTSULI") > 0; }, [&robot] {
-        robot.picture(QStringLiteral("09-artikelsuche"), *window(kArticles));
+        robot.picture(QStringLiteral("10-artikelsuche"), *window(kArticles));
         click(control<QPushButton>(kArticles, "Suchen"));
     });
     robot.then("the supplier search", [] { return onTop(kSuppliers); }, [] {
@@ -197,11 +207,11 @@ void articleSearch(Robot &robot)
         QTest::keyClick(field, Qt::Key_Return);
     });
     robot.then("its suppliers", [] { return onTop(kSuppliers) && rows(kSuppliers, "LNRSULI") > 0; }, [&robot] {
-        robot.picture(QStringLiteral("10-lieferantensuche"), *window(kSuppliers));
+        robot.picture(QStringLiteral("11-lieferantensuche"), *window(kSuppliers));
         doubleClickRow(control<QAbstractItemView>(kSuppliers, "LNRSULI"), 0);
     });
     robot.then("the supplier chosen", [] { return onTop(kArticles) && !text(kArticles, "SLNR").isEmpty(); }, [&robot] {
-        robot.picture(QStringLiteral("11-artikelsuche-lieferant"), *window(kArticles));
+        robot.picture(QStringLiteral("12-artikelsuche-lieferant"), *window(kArticles));
         doubleClickRow(control<QAbstractItemView>(kArticles, "ARTSULI"), 0);
     });
 }
@@ -213,7 +223,7 @@ void articleJournalAndEnd(Robot &robot)
         click(control<QPushButton>(kMain, "BUSuch"));
     });
     robot.then("the article's journal", [] { return mainIdle() && rows(kMain, "List1") > 0; }, [&robot] {
-        robot.picture(QStringLiteral("12-protokoll-artikel"), *window(kMain));
+        robot.picture(QStringLiteral("13-protokoll-artikel"), *window(kMain));
         click(control<QPushButton>(kMain, "BUDruck"));
     });
     robot.then("the print preview", [] {
@@ -222,7 +232,7 @@ void articleJournalAndEnd(Robot &robot)
         return pages && pages->pageCount() > 0;
     }, [&robot] {
         QWidget *preview = QApplication::activeModalWidget();
-        robot.picture(QStringLiteral("13-druckvorschau"), *preview);
+        robot.picture(QStringLiteral("14-druckvorschau"), *preview);
         QTest::keyClick(preview, Qt::Key_Escape);
     });
     robot.then("nothing opens the customer search but its opener", [] { return mainIdle(); }, [] {
@@ -234,7 +244,7 @@ void articleJournalAndEnd(Robot &robot)
         QTest::keyClick(field, Qt::Key_Return);
     });
     robot.then("its customers", [] { return onTop(kCustomers) && rows(kCustomers, "KNRSULI") > 0; }, [&robot] {
-        robot.picture(QStringLiteral("14-kundensuche"), *window(kCustomers));
+        robot.picture(QStringLiteral("15-kundensuche"), *window(kCustomers));
         QTest::keyClick(window(kCustomers), Qt::Key_Escape);
     });
     robot.then("\"Schliessen\"", [] { return mainIdle(); }, [] { click(control<QPushButton>(kMain, "BUClose")); });
