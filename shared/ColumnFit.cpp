@@ -20,6 +20,7 @@ public:
     Fitter(QTableView &view, int sample)
         : QObject(&view)
         , m_view(view)
+        , m_viewport(view.viewport())
         , m_sample(sample)
     {
         const QAbstractItemModel *model = view.model();
@@ -27,14 +28,16 @@ public:
         connect(model, &QAbstractItemModel::modelReset, this, &Fitter::refilled);
         connect(model, &QAbstractItemModel::rowsInserted, this, &Fitter::rowsArrived);
         connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, &Fitter::fitRowsInSight);
-        view.viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         fitHeaders(view);
     }
 
 protected:
+    // Compares with the viewport kept, never asking the view: the viewport's last events come
+    // while the view is being destroyed.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_view.viewport() && event->type() == QEvent::Resize)
+        if (watched == m_viewport && event->type() == QEvent::Resize)
             fitRowsInSight();
         return false;
     }
@@ -68,6 +71,7 @@ private:
     }
 
     QTableView &m_view;
+    QObject *const m_viewport;
     const int m_sample;
     int m_measured = 0;
 };
