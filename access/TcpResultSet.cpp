@@ -9,7 +9,7 @@ namespace server {
 
 namespace {
 
-// An RSF answer: OK, state, count, then the values row after row.
+// A batch of rows (an RSS or RSF answer): OK, state, count, then the values row after row.
 constexpr qsizetype kFirstValue = 3;
 
 } // namespace

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool error = false;
     const auto count = dbcalld(RoutineLine(kLine), delimiter, fields, error);
     FUZZ_CHECK(count && !error);
-    FUZZ_CHECK(*count >= 0 && *count < fields.size() + (*count == 0 ? 1 : 0));
+    // fields[0] is unused: the fields are 1 to count
+    FUZZ_CHECK(*count >= 0 && *count <= qMax<qsizetype>(fields.size() - 1, 0));
     QString joined = fields.mid(1, *count).join(delimiter);
     if (answer.endsWith(delimiter))
         joined += delimiter;

@@ -1,6 +1,7 @@
 // Every call the client makes, against the real reference server with its demo data: the answers
 // have the documented shape and the queries select what they name.
 
+#include "access/Wire.h"
 #include "shared/Text.h"
 #include "support/RawPeer.h"
 #include "support/ReferenceServer.h"
@@ -9,7 +10,6 @@
 #include <QtTest>
 
 using testsupport::errorNumberOf;
-using testsupport::rawFrame;
 using testsupport::horolog;
 using testsupport::queryRows;
 using testsupport::RawPeer;
@@ -60,14 +60,14 @@ struct Conversation {
     // The fields of the OK answer to one request, after "OK"; empty for any other answer.
     QList<QByteArray> ok(const QList<QByteArray> &request)
     {
-        peer.send(rawFrame(request));
+        peer.send(server::wire::frame(request));
         const auto answer = peer.answer();
         return answer && answer->value(0) == "OK" ? answer->mid(1) : QList<QByteArray>{};
     }
     // The error number of the ER answer to one request; 0 for any other answer.
     int error(const QList<QByteArray> &request)
     {
-        peer.send(rawFrame(request));
+        peer.send(server::wire::frame(request));
         const auto answer = peer.answer();
         return answer && answer->value(0) == "ER" ? answer->value(1).toInt() : 0;
     }
@@ -79,7 +79,7 @@ struct Conversation {
                                             int *batches = nullptr, qsizetype before = 0)
     {
         QList<QByteArray> values;
-        peer.send(rawFrame({op, id}));
+        peer.send(server::wire::frame({op, id}));
         for (int n = 1;; ++n) {
             const auto answer = peer.answer();
             if (!answer || answer->size() < 3 || answer->at(0) != "OK" || (answer->size() - 3) % columns != 0)
@@ -96,7 +96,7 @@ struct Conversation {
             if (answer->at(1) != "M" || answer->at(2).toLongLong() != rows || rows == 0)
                 return std::nullopt;
             if (op == "RSF")
-                peer.send(rawFrame({op, id}));
+                peer.send(server::wire::frame({op, id}));
         }
     }
 };

@@ -3,6 +3,7 @@
 // error or a closed connection; the listener and the other sessions keep serving; no job stays.
 
 #include "access/Wire.h"
+#include "support/Processes.h"
 #include "support/RawPeer.h"
 #include "support/ReferenceServer.h"
 #include "support/ServerCalls.h"
@@ -22,16 +23,16 @@ namespace {
 
 // Requests the server knows, as the starting points of the random frames.
 const QList<QByteArray> kRequests = {
-    testsupport::rawFrame({"NEW", "VT.Windows"}),
-    testsupport::rawFrame({"CAL", "1", "Xecute", "W 1"}),
-    testsupport::rawFrame({"GET", "1", "IP"}),
-    testsupport::rawFrame({"SET", "1", "IP", "x"}),
-    testsupport::rawFrame({"RSO", "VT.XW", "Liste"}),
-    testsupport::rawFrame({"RSX", "1", "1"}),
-    testsupport::rawFrame({"RSF", "1"}),
-    testsupport::rawFrame({"RSS", "1"}),
-    testsupport::rawFrame({"OPN", "VT.KassaSW", "0"}),
-    testsupport::rawFrame({"CON", "VELTAR"}),
+    server::wire::frame({"NEW", "VT.Windows"}),
+    server::wire::frame({"CAL", "1", "Xecute", "W 1"}),
+    server::wire::frame({"GET", "1", "IP"}),
+    server::wire::frame({"SET", "1", "IP", "x"}),
+    server::wire::frame({"RSO", "VT.XW", "Liste"}),
+    server::wire::frame({"RSX", "1", "1"}),
+    server::wire::frame({"RSF", "1"}),
+    server::wire::frame({"RSS", "1"}),
+    server::wire::frame({"OPN", "VT.KassaSW", "0"}),
+    server::wire::frame({"CON", "VELTAR"}),
 };
 
 // A request changed at random: bytes flipped, inserted, dropped, cut off, or a new header.
@@ -136,7 +137,7 @@ void TstMserverRobust::malformedFrames()
 {
     QFETCH(QByteArray, bytes);
     RawPeer peer(m_server.port());
-    QVERIFY(processAlive(peer.connect()));
+    QVERIFY(processAlive(peer.connect().toInt()));
     peer.send(bytes);
     const QByteArray answer = peer.drain();
     QVERIFY2(answer.isEmpty() || answer.contains("2:ER1:1"), answer.constData());
@@ -148,7 +149,7 @@ void TstMserverRobust::malformedFrames()
 void TstMserverRobust::firstRequestMustConnect()
 {
     RawPeer peer(m_server.port());
-    peer.send(testsupport::rawFrame({"NEW", "VT.Windows"}));
+    peer.send(server::wire::frame({"NEW", "VT.Windows"}));
     QVERIFY(peer.drain().contains("2:ER1:8"));
     QVERIFY(peer.closedByServer());
     witnessStillServes();
@@ -221,9 +222,9 @@ void TstMserverRobust::errorAnswerNeverLeavesAPrompt()
 {
     RawPeer peer(m_server.port());
     peer.connect();
-    peer.send(testsupport::rawFrame({"NEW", "VT.Windows"}));
+    peer.send(server::wire::frame({"NEW", "VT.Windows"}));
     QCOMPARE(peer.drain(500), QByteArray("00000007") + "2:OK1:1");
-    peer.send(testsupport::rawFrame({"CAL", "1", "Xecute", "S X=1/0"}));
+    peer.send(server::wire::frame({"CAL", "1", "Xecute", "S X=1/0"}));
     const QByteArray error = peer.drain(500);
     QVERIFY2(error.startsWith("000") && error.contains("2:ER9:150373210"), error.constData());
     // Whatever comes next is a frame, not a direct-mode prompt.
@@ -246,11 +247,11 @@ void TstMserverRobust::clientVanishingMidAnswer()
 {
     RawPeer peer(m_server.port());
     const QString job = peer.connect();
-    QVERIFY(processAlive(job));
-    peer.send(testsupport::rawFrame({"NEW", "VT.Windows"}));
+    QVERIFY(processAlive(job.toInt()));
+    peer.send(server::wire::frame({"NEW", "VT.Windows"}));
     peer.drain(500);
     // An answer of 900 KB, and the client goes away without reading it.
-    peer.send(testsupport::rawFrame({"CAL", "1", "Xecute", "F I=1:1:9000 W $J(I,100)"}));
+    peer.send(server::wire::frame({"CAL", "1", "Xecute", "F I=1:1:9000 W $J(I,100)"}));
     peer.socket.abort();
     QVERIFY(jobEnds(job));
     witnessStillServes();
@@ -260,7 +261,7 @@ void TstMserverRobust::clientVanishingMidFrame()
 {
     RawPeer peer(m_server.port());
     const QString job = peer.connect();
-    peer.send(testsupport::rawFrame({"CAL", "1", "Xecute", "K ^KASSA"}).left(20));
+    peer.send(server::wire::frame({"CAL", "1", "Xecute", "K ^KASSA"}).left(20));
     peer.socket.disconnectFromHost();
     QVERIFY(jobEnds(job));
     QCOMPARE(xecute(*m_witness, QStringLiteral("W $D(^KASSA(0))")), QStringLiteral("1"));
@@ -274,14 +275,14 @@ void TstMserverRobust::clientVanishingMidStream()
     RawPeer peer(m_server.port());
     const QString job = peer.connect();
     const QByteArray today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
-    for (const auto &request : {testsupport::rawFrame({"NEW", "VT.WazugJour"}),
-                                testsupport::rawFrame({"CAL", "1", "getliste", "9", "2", today, "", "40", "0"}),
-                                testsupport::rawFrame({"RSO", "VT.XW", "Liste"}), testsupport::rawFrame({"RSX", "1", "1"})}) {
+    for (const auto &request : {server::wire::frame({"NEW", "VT.WazugJour"}),
+                                server::wire::frame({"CAL", "1", "getliste", "9", "2", today, "", "40", "0"}),
+                                server::wire::frame({"RSO", "VT.XW", "Liste"}), server::wire::frame({"RSX", "1", "1"})}) {
         peer.send(request);
         QCOMPARE(peer.answer().value_or(QList<QByteArray>{}).value(0), QByteArray("OK"));
     }
     // Six megabytes of rows on their way, and the client goes away after the first batch.
-    peer.send(testsupport::rawFrame({"RSS", "1"}));
+    peer.send(server::wire::frame({"RSS", "1"}));
     const auto first = peer.answer();
     QVERIFY(first && first->value(1) == "M");
     peer.socket.abort();

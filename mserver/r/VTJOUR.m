@@ -51,7 +51,7 @@ batch(cur,ds,lim) ; Liste's rows: the next rows of the cursor in wire form, abou
  ; after which it goes on; sets cur("n") to the rows built and cur("e") to 1 when no rows
  ; follow. ds caches the article descriptions. Rows are built with "`" between the fields and turned into "|" once
  ; per batch, which also turns a "|" (the 7-bit ö) inside a field into the code-page ö.
- new h,f,b,art,sp,dt,sq,last,dd,rec,r,u,out,n,x,p
+ new h,f,b,art,sp,dt,sq,last,dd,rec,r,u,out,n,x,p,pat
  set h=cur("h")
  do known(h)
  set f=%vt("wz",h,"f"),b=%vt("wz",h,"b"),art=%vt("wz",h,"a"),sp=%vt("wz",h,"sp")
@@ -69,9 +69,8 @@ day ; adds the rows of day dt after receipt sq until the batch holds more than l
  quit
  ;
 zero ; the numbers of rec (fields 3-8) with the leading zero M leaves out: .5 as 0.5, -.25 as -0.25
- set x="`"_$piece(rec,"`",3,8),p=0
- for  set p=$find(x,"`.",p) quit:'p  set x=$extract(x,1,p-2)_"0"_$extract(x,p-1,1048576)
- set p=0 for  set p=$find(x,"`-.",p) quit:'p  set x=$extract(x,1,p-2)_"0"_$extract(x,p-1,1048576)
+ set x="`"_$piece(rec,"`",3,8)
+ for pat="`.","`-." set p=0 for  set p=$find(x,pat,p) quit:'p  set x=$extract(x,1,p-2)_"0"_$extract(x,p-1,1048576)
  set rec=$piece(rec,"`",1,2)_x_"`"_$piece(rec,"`",9,15)
  quit
  ;

@@ -3,19 +3,8 @@
 #include "access/Wire.h"
 
 #include <QDeadlineTimer>
-#include <QThread>
-
-#include <csignal>
 
 namespace testsupport {
-
-QByteArray rawFrame(const QList<QByteArray> &fields)
-{
-    QByteArray payload;
-    for (const auto &f : fields)
-        payload += QByteArray::number(f.size()) + ':' + f;
-    return QByteArray::number(payload.size()).rightJustified(8, '0') + payload;
-}
 
 RawPeer::RawPeer(quint16 port)
 {
@@ -67,7 +56,7 @@ std::optional<QList<QByteArray>> RawPeer::answer(int ms)
 
 QString RawPeer::connect()
 {
-    send(rawFrame({"CON", "VELTAR"}));
+    send(server::wire::frame({"CON", "VELTAR"}));
     const QByteArray hello = drain(500);
     return QString::fromLatin1(hello.mid(hello.lastIndexOf(':') + 1));
 }
@@ -80,19 +69,6 @@ bool RawPeer::closedByServer(int ms)
         socket.readAll();
     }
     return socket.state() != QAbstractSocket::ConnectedState;
-}
-
-bool processAlive(const QString &pid)
-{
-    return !pid.isEmpty() && ::kill(pid.toInt(), 0) == 0;
-}
-
-bool jobEnds(const QString &pid, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (processAlive(pid) && !deadline.hasExpired())
-        QThread::msleep(50);
-    return !processAlive(pid);
 }
 
 } // namespace testsupport

@@ -1,19 +1,16 @@
 #pragma once
 // A raw connection to the reference server that speaks bytes, for what the client library never
 // sends: malformed frames, frames cut short, clients that vanish, and for reading answers frame by
-// frame. And the session jobs behind such connections, watched as processes.
+// frame. Valid frames come from server::wire::frame; the jobs behind the connections are
+// watched with Processes.h.
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QTcpSocket>
 
 #include <optional>
 
 namespace testsupport {
-
-// One frame of the wire protocol built from fields.
-QByteArray rawFrame(const QList<QByteArray> &fields);
 
 struct RawPeer {
     QTcpSocket socket;
@@ -31,9 +28,5 @@ struct RawPeer {
 private:
     bool waitFor(qsizetype bytes, int ms);
 };
-
-bool processAlive(const QString &pid);
-// Waits until the job has ended (its process is gone).
-bool jobEnds(const QString &pid, int ms = 10000);
 
 } // namespace testsupport
